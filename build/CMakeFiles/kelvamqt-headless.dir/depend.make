@@ -1,0 +1,2 @@
+# Empty dependencies file for kelvamqt-headless.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,20 @@
+// The instrument's analogue-to-digital converter channels. Channel 0 is the
+// static pressure (pressure window slider 1), channel 1 the climb-rate signal
+// derived from it, channel 3 the pitot pressure (slider 2); 5 and 6 are fixed.
+#pragma once
+
+#include <cstdint>
+
+namespace kelva {
+
+struct AnalogState {
+  uint16_t AdcValue = 0;
+  uint16_t ClimbIntegrator = 0;
+  uint16_t LastStaticPressure = 0;
+};
+extern AnalogState Adc;
+
+void ResetAnalogInputs();
+void AdcRead(uint8_t channel);
+
+}  // namespace kelva

@@ -1,0 +1,22 @@
+// The clock chip: a 256-byte register file and battery-backed RAM whose time
+// registers follow the host's local time. Kept in "RTC.ram".
+#pragma once
+
+#include <cstdint>
+
+namespace kelva {
+
+struct ClockChipState {
+  uint8_t ClockRam[256] = {};
+};
+extern ClockChipState Clock;
+
+void ResetClockChip();
+uint8_t ToBcd(int v);
+void ClockRead(void* destination, uint8_t offset, uint8_t count);
+void ClockWrite(const void* source, uint8_t offset, uint8_t count);
+// Loads "RTC.ram" (first 256 bytes) when it exists; writes it back.
+void LoadClockFile();
+void SaveClockFile();
+
+}  // namespace kelva

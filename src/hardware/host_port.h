@@ -1,0 +1,86 @@
+// The one interface through which the instrument application and its emulated
+// hardware reach the program that hosts them: the Qt window program or the
+// headless runner. Nothing below src/instrument or src/hardware includes Qt.
+//
+// Everything runs on one thread. The application keeps the host alive by
+// calling PumpMessages (or PumpMessagesIdle) in every loop; the host's own
+// event handlers (timers, key clicks, sliders, menu commands) run nested inside
+// those calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelva {
+
+struct LocalDateTime {
+  int year = 2000;
+  int month = 1;   // 1..12
+  int day = 1;     // 1..31
+  int hour = 0;    // 0..23
+  int minute = 0;  // 0..59
+  int second = 0;  // 0..59
+};
+
+struct FileDialogRequest {
+  std::string_view title;
+  std::string_view filter;            // "Description (*.ext)|*.ext"
+  std::string_view defaultExtension;  // without the dot
+  std::string initialFolder;          // ends with '/'
+  bool mustExist = false;             // open dialogs: the file must exist
+};
+
+class HostPort {
+ public:
+  virtual ~HostPort() = default;
+
+  // Handles every pending host event and returns; never waits.
+  virtual void PumpMessages() = 0;
+  // Handles pending host events; when none is pending, waits for the next one
+  // first. Used by the application's idle loops (the fast pass), so that a
+  // switched-on instrument does not spin a processor core.
+  virtual void PumpMessagesIdle() = 0;
+
+  // Alarm lamp: lit (red) or dark (dark red).
+  virtual void SetLamp(bool lit) = 0;
+
+  // A message box, acknowledged by the user before the call returns.
+  virtual void ShowMessage(std::string_view text) = 0;
+
+  // Status window of the panel transfers.
+  virtual void StatusClear() = 0;
+  virtual void StatusShow() = 0;
+  virtual void StatusHide() = 0;
+  virtual void StatusLine(std::string_view text) = 0;
+
+  // File dialogs; false when the user cancelled.
+  virtual bool AskSaveFileName(const FileDialogRequest& request, std::string& chosen) = 0;
+  virtual bool AskOpenFileName(const FileDialogRequest& request, std::string& chosen) = 0;
+
+  // The host's local date and time.
+  virtual LocalDateTime LocalTime() = 0;
+
+  // The program's data folder (ExeFolder), ending with '/'.
+  virtual std::string ProgramFolder() = 0;
+
+  // Files. The defaults use POSIX; tests override them to inject failures.
+  virtual bool FileExists(const std::string& path);
+  // Reads at most maxBytes; false when the file cannot be read.
+  virtual bool ReadFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& data);
+  // Replaces the whole file atomically (temporary file, then rename); false on
+  // failure, in which case the old file is untouched and no temporary remains.
+  virtual bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size);
+};
+
+// The host of this process; set by the host program before anything runs.
+HostPort& Host();
+void SetHost(HostPort* host);
+
+// Reports a failed host file operation to the user, as the host's run time
+// would report an input/output error.
+void ReportFileError(const std::string& path);
+
+}  // namespace kelva

@@ -1,0 +1,119 @@
+// Sensor data processing and air data: the engine data unit's records, the
+// analogue channels and (in a dual-panel slave) the master's records become
+// the values every screen item shows. All arithmetic is integer.
+#pragma once
+
+#include <cstdint>
+
+namespace kelva {
+
+struct AirDataState {
+  // Engine data records as the engine data unit delivers them (byte 0 is the
+  // type, 0 = empty).
+  uint8_t EngineRecord1[5] = {};
+  uint8_t EngineRecord2[23] = {};
+  uint8_t EngineRecord3[3] = {};
+  uint8_t EngineRecord4[9] = {};
+  uint8_t EngineRecord5[13] = {};
+  uint8_t RecordInterval = 0;  // ticks between the last two deliveries; 255 = none
+
+  // Raw inputs taken over from the records.
+  uint16_t EngineInputs[11] = {};
+  uint16_t TcInputs5to8[4] = {};
+  uint16_t TcInputs9to12[4] = {};
+  uint16_t FuelLevel2Input = 0;
+  uint16_t MapInput = 0;
+  uint16_t FuelPressInput = 0;
+
+  // Computed values.
+  uint16_t EngineRpm = 0;
+  uint16_t RotorRpm = 0;
+  uint16_t EngineTemps[12] = {};
+  uint8_t CoolantTemp = 0;
+  uint16_t OilTemp = 0;
+  uint16_t ChtA = 0;
+  uint16_t ChtB = 0;
+  uint16_t OilPressure = 0;
+  uint8_t FuelPressure = 0;
+  uint16_t ManifoldPressure = 0;
+  uint16_t FuelFlow = 0;
+  uint16_t Tank1Contents = 0;
+  uint16_t Tank2Contents = 0;
+  uint16_t CalculatedFuel = 0;
+  uint16_t FuelRange = 0;
+  uint16_t FuelEndurance = 0;
+  int32_t Altitude = 0;
+  uint16_t AltitudeClamped = 0;
+  uint16_t StaticReading = 0;
+  uint32_t ClimbRate = 0;
+  uint8_t Climbing = 0;
+  uint16_t IndicatedAirspeed = 0;
+  uint8_t AirspeedByte = 0;
+  uint16_t TrueAirspeed = 0;
+  uint32_t GlideRatio = 0;
+  uint8_t SupplyVoltage = 0;
+  uint8_t AmbientTempRaw = 0;
+  uint8_t FuelSender1Fault = 0;
+  uint8_t FuelSender2Fault = 0;
+  uint8_t EngineDataLost = 0;
+
+  // Working state.
+  uint32_t RpmFactor = 0;
+  uint32_t RotorFactor = 0;
+  uint16_t RpmPeriod = 0;
+  uint16_t RotorPeriod = 0;
+  uint16_t RotorPulseCount = 0;
+  uint8_t FirstRotorPass = 0;
+  uint16_t FlowPulses = 0;
+  uint32_t InjectorDivisor = 0;
+  uint32_t AltitudeFilter = 0;
+  uint32_t ClimbFilter = 0;
+  uint16_t AirspeedFilter = 0;
+  uint32_t MapFilter = 0;
+  uint32_t FuelLevel1Filter = 0;
+  uint32_t FuelLevel2Filter = 0;
+  uint16_t FuelLevel1Reading = 0;
+  uint16_t FuelLevel2Reading = 0;
+  uint8_t AltitudeOutCount = 0;
+  uint8_t FilterReset = 0;
+  uint16_t AltitudeSlope = 0;
+  int8_t ClimbDrift = 0;
+  uint16_t DriftAltitude = 0;
+  uint8_t TankCalibrationValid = 0;
+  uint8_t DualPanelSlave = 0;
+  uint8_t MasterDataMissing = 0;
+  uint16_t RangeFuel = 0;
+
+  // Records of a dual-panel master, stored by the link's packet dispatch.
+  uint8_t MasterFlightData[17] = {};
+  uint8_t MasterTemps[24] = {};
+  uint8_t MasterEngineData[28] = {};
+  uint8_t MasterFlightArrived = 0;
+  uint8_t MasterTempsArrived = 0;
+  uint8_t MasterEngineArrived = 0;
+
+  // Attitude/heading sensor values (sensor window or link).
+  int32_t AttitudePitch = 0;
+  int32_t AttitudeBank = 0;
+  int32_t AttitudeSlip = 0;
+  int32_t AttitudeTurnRate = 0;
+  int32_t AttitudeHeading = 0;
+  uint8_t AttitudeSensorOn = 0;
+  uint8_t AttitudeDataTimer = 0;
+  uint8_t NewAttitudeData = 0;
+  uint8_t AttitudeStatus = 0;
+  uint16_t HeadingRecordCount = 0;
+
+  // G-force readout input, 8.8 fixed point.
+  uint16_t GForce = 0;
+};
+extern AirDataState Air;
+
+void ResetAirData();
+
+void ProcessEngineData();
+void HalfSecondUpdate();
+// RpmFactor and RotorFactor from the pulse settings.
+void UpdatePulseFactors();
+
+}  // namespace kelva

@@ -1,0 +1,9 @@
+#include "instrument/core/firmware.h"
+
+namespace kelva {
+
+void DesignStep() {}
+
+void ShowItemMarker(uint8_t /*item*/) {}
+
+}  // namespace kelva

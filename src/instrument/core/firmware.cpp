@@ -1,0 +1,367 @@
+#include "instrument/core/firmware.h"
+
+#include "hardware/clock_chip.h"
+#include "hardware/display.h"
+#include "hardware/e2_store.h"
+#include "hardware/host_port.h"
+#include "hardware/key_port.h"
+#include "instrument/core/air_data.h"
+#include "instrument/core/flight_log.h"
+#include "instrument/core/settings.h"
+#include "instrument/display/flight_items.h"
+#include "instrument/display/layout.h"
+#include "instrument/display/readouts.h"
+#include "instrument/menus/menu_engine.h"
+#include "text/texts.h"
+
+namespace kelva {
+
+CoreState Core;
+
+void ResetCore() { Core = CoreState{}; }
+
+const char* IdentityText() { return "QT" KELVA_IDENTITY_DIGITS; }
+
+namespace {
+
+static_assert(sizeof(KELVA_IDENTITY_DIGITS) - 1 == 9, "the identity has nine digits after the tag");
+
+// Keys 0..7 by number: their key codes are number + 1.
+constexpr int kRepeatingKeys[] = {4, 5, 6, 7, 2, 3};
+
+void NewPressReset() {
+  Core.KeyHoldTicks = 0;
+  Core.KeyRepeatCount = 0;
+  Core.KeyStep = 1;
+}
+
+bool PlusAndMinusHeld(uint8_t port) { return (port & 0x30) == 0; }
+
+// The display's power-up pause: a short wait of a few timer ticks that keeps
+// the host alive.
+void StartupDelay() {
+  uint32_t start = Core.TimerTicks;
+  while (Core.TimerTicks - start < 4 && !Core.StopRequest) Host().PumpMessagesIdle();
+}
+
+void WriteSplash() {
+  ClearScreen();
+  DrawLogo();
+  WriteTextAt(4, 20, Text(Tx::SplashEnsure));
+  WriteTextAt(2, 21, Text(Tx::SplashIndicators));
+  Lcd.DoubleHeight = 1;
+  Text40 line;
+  line.assign(Text(Tx::SplashFirmware)).append(Text(Tx::FirmwareVersion)).truncate(17);
+  WriteTextAt(0, 26, line.view());
+}
+
+void WriteIdentityLine() {
+  Text40 line;
+  line.assign(IdentityText()).push(' ').truncate(12);
+  line.append(Cfg.E2Registration.view()).truncate(18);
+  WriteTextAt(0, 28, line.view());
+}
+
+void FlightPageKeys() {
+  if (PlusAndMinusHeld(Keys.Sampled) || Core.KeyCode == kKeyPlus || Core.KeyCode == kKeyMinus) {
+    QnhKeys();
+    if (Core.FlightScreenActive) DrawQnh();
+  } else {
+    switch (Core.KeyCode) {
+      case kKeyMenu:
+        RunMainMenu();
+        E2StoreField(34, &Cfg.E2PilotNumber, 1);
+        FullRedraw();
+        Menu.LeaveAllMenus = 0;
+        break;
+      case kKeySelect:
+        Core.CurrentPage = static_cast<uint8_t>(1 - Core.CurrentPage);
+        FullRedraw();
+        break;
+      case kKeyPrev:
+        if (Core.PitchOffset != 0)
+          Core.PitchOffset = 0;
+        else if (Air.AttitudePitch > -9 && Air.AttitudePitch < 9)
+          Core.PitchOffset = Air.AttitudePitch;
+        FlightItems.LastPitch = 255;
+        break;
+      default:
+        break;
+    }
+  }
+  if (Air.NewAttitudeData) {
+    UpdateAttitude();
+    UpdateSlip();
+  }
+}
+
+}  // namespace
+
+void FirmwareMain() {
+  // 1..4: clock chip, persistent records, contrast, settings.
+  uint8_t zero = 0;
+  ClockWrite(&zero, 0, 1);
+  LoadClockRecords();
+  ApplyContrast();
+  E2LoadAll();
+  // 5.
+  Air.RpmPeriod = 31000;
+  Air.RotorPeriod = 3000;
+  Lcd.PenOn = 1;
+  // 6, 7: splash screen.
+  ClearScreen();
+  StartupDelay();
+  WriteSplash();
+  // 10. QNH outside its valid range.
+  if (Core.Qnh < 7688 || Core.Qnh > 8472) {
+    Core.Qnh = kQnhStandard;
+    Core.InFlight = 0;
+    StoreQnhRecord();
+  }
+  // 11. Backlight.
+  if (Cfg.E2BacklightMode >= 2) {
+    Lcd.BacklightRegister = 0xFF;
+  } else {
+    Lcd.BacklightRegister = Cfg.E2BacklightLevel;
+    Core.BacklightTimer = 255;
+  }
+  // 12. Identity and registration.
+  WriteIdentityLine();
+  // 13..17: measuring state.
+  UpdatePulseFactors();
+  Air.ClimbFilter = 4u * Cfg.E2VsiZero;
+  SetKeyPortIdle();
+  Core.RecordTicks = 0xFF;
+  Air.TankCalibrationValid = 1;
+  Air.MasterDataMissing = 1;
+  HalfSecondUpdate();
+  Air.FirstRotorPass = 1;
+  // 18.
+  if (Core.InFlight) Core.FlightEndDelay = 30;
+  // 19.
+  Lcd.DoubleHeight = 0;
+  LampOn();
+  ClampItemLocations();
+  // 20. Start-up wait with the lamp lit, first switch-on of a run only.
+  if (Core.ColdStartMarker != kColdStartDone) {
+    Core.HalfSecondCount = 0;
+    Core.StartupWaitActive = 1;
+    while (Core.HalfSecondCount != 4 && !Core.StopRequest) {
+      FastPass();
+      Host().PumpMessages();
+      if (PlusAndMinusHeld(Keys.Sampled) || PlusAndMinusHeld(Keys.KeyPort)) Core.StartupKeysHeld = 1;
+    }
+    Core.StartupWaitActive = 0;
+    Core.ColdStartMarker = kColdStartDone;
+  }
+  // 21, 22.
+  LampOff();
+  FullRedraw();
+  Air.EngineDataLost = 1;
+  // 23. Main loop.
+  Core.MainLoopRunning = 1;
+  while (!Core.StopRequest) {
+    Core.FlightScreenActive = 1;
+    RunUntilHalfSecond();
+    if (Core.StopRequest) break;
+    Core.FlightScreenActive = 1;
+    HalfSecondUpdate();
+    PeriodicItemRefresh();
+  }
+  Core.MainLoopRunning = 0;
+}
+
+void TimerTick() {
+  ++Core.TimerTicks;
+  if (Core.RecordTicks != 255) ++Core.RecordTicks;
+  ++Core.KeyHoldTicks;
+  ++Core.TickCount;
+  if (Core.TickCount >= 20) {
+    if (Air.AttitudeDataTimer > 0)
+      --Air.AttitudeDataTimer;
+    else
+      Air.AttitudeSensorOn = 0;
+    Core.HalfSecondFlag = 1;
+    Core.LampUpdateFlag = 1;
+    ++Core.HalfSecondCount;
+    if (Core.EngineDataTimeout > 0) --Core.EngineDataTimeout;
+    Core.TickCount = 0;
+    if (Core.BlinkPhase) {
+      Core.SecondFlag = 1;
+      Core.BlinkPhase = 0;
+    } else {
+      Core.BlinkPhase = 1;
+    }
+    Air.FirstRotorPass = 0;
+  }
+}
+
+void RunUntilHalfSecond() {
+  for (;;) {
+    if (Core.HalfSecondFlag) {
+      Core.HalfSecondFlag = 0;
+      return;
+    }
+    if (Core.StopRequest) return;
+    FastPass();
+    if (Core.KeyCode > 0) {
+      Core.AlarmLampRequest = 0;
+      LampOff();
+    }
+    if (Core.DesignMode)
+      DesignStep();
+    else
+      FlightPageKeys();
+  }
+}
+
+void FastPass() {
+  Host().PumpMessagesIdle();
+  ProcessEngineData();
+  if (Core.LampUpdateFlag && !Core.StartupWaitActive) {
+    if (Core.BlinkPhase == 0)
+      LampOff();
+    else if (Core.AlarmLampRequest > 0)
+      LampOn();
+    Core.LampUpdateFlag = 0;
+  }
+  if (Core.SecondFlag) {
+    Core.SecondTick = 1;
+    Core.SecondFlag = 0;
+    ReadClockTime();
+    if (Cfg.E2BacklightMode == 0 && Core.BacklightTimer > 0) {
+      --Core.BacklightTimer;
+      if (Core.BacklightTimer == 0) Lcd.BacklightRegister = 0xFF;
+    }
+  }
+  SecondTasks();
+  DecodeKeys();
+}
+
+void DecodeKeys() {
+  Core.KeyCode = 0;
+  Core.SecondTick = 0;
+  uint8_t port = SampleKeyPort();
+  for (int key : kRepeatingKeys) {
+    uint8_t code = static_cast<uint8_t>(key + 1);
+    bool up = (port >> key) & 1;
+    if (Core.KeyReleased[key] == 1 && !up) {
+      Core.KeyReleased[key] = 0;
+      Core.KeyCode = code;
+      NewPressReset();
+      if (code == kKeyContrastDown || code == kKeyContrastUp) ContrastKeys();
+    } else if (Core.KeyReleased[key] == 0 && up) {
+      Core.KeyReleased[key] = 1;
+    } else if (Core.KeyReleased[key] == 0 && !up && Core.KeyHoldTicks >= 40) {
+      if (Core.KeyRepeatCount < 30) ++Core.KeyRepeatCount;
+      if (Core.KeyRepeatCount == 10) Core.KeyStep = 10;
+      if (Core.KeyRepeatCount == 30) Core.KeyStep = 100;
+      Core.KeyHoldTicks = 30;
+      Core.KeyCode = code;
+      Core.KeyQuiet = 5;
+      if (code == kKeyContrastDown || code == kKeyContrastUp) ContrastKeys();
+      return;
+    }
+  }
+  for (int key = 0; key <= 1; ++key) {
+    bool up = (port >> key) & 1;
+    if (Core.KeyReleased[key] == 1 && !up) {
+      Core.KeyReleased[key] = 0;
+      NewPressReset();
+      Core.KeyCode = static_cast<uint8_t>(key + 1);
+    } else if (Core.KeyReleased[key] == 0 && up) {
+      Core.KeyReleased[key] = 1;
+    }
+  }
+  if (Core.KeyQuiet > 0) {
+    if (port != 0xFF)
+      Core.KeyQuiet = 5;
+    else
+      --Core.KeyQuiet;
+    Core.KeyCode = 0;
+  } else if (Core.KeyCode > 0) {
+    Core.KeyQuiet = 5;
+  }
+  if (Core.KeyCode > 0) {
+    Core.BacklightTimer = 255;
+    if (Cfg.E2BacklightMode < 2) Lcd.BacklightRegister = Cfg.E2BacklightLevel;
+  }
+}
+
+void QnhKeys() {
+  if (PlusAndMinusHeld(Keys.Sampled)) {
+    Core.Qnh = kQnhStandard;
+  } else if (Core.KeyCode == kKeyMinus) {
+    if (OptionBit(1)) {
+      if (Core.Qnh > 7680) Core.Qnh = static_cast<uint16_t>(Core.Qnh - 8);
+    } else {
+      uint32_t v = Core.Qnh * 1250u / 3386u - 1;
+      uint32_t q = (v * 3386u + 1600u) / 1250u;
+      if (q > 7680) Core.Qnh = static_cast<uint16_t>(q);
+    }
+  } else if (Core.KeyCode == kKeyPlus) {
+    if (OptionBit(1)) {
+      if (Core.Qnh < 8480) Core.Qnh = static_cast<uint16_t>(Core.Qnh + 8);
+    } else {
+      uint32_t v = Core.Qnh * 1250u / 3386u + 1;
+      uint32_t q = (v * 3386u + 1600u) / 1250u;
+      if (q < 8480) Core.Qnh = static_cast<uint16_t>(q);
+    }
+  }
+  StoreQnhRecord();
+}
+
+void ContrastKeys() {
+  if (Core.DesignMode) return;
+  if (Core.KeyCode == kKeyContrastUp)
+    ++Core.LcdContrast;
+  else
+    --Core.LcdContrast;
+  ApplyContrast();
+  StoreQnhRecord();
+  Core.KeyCode = 0;
+}
+
+void ApplyContrast() {
+  if (Core.LcdContrast < 44) Core.LcdContrast = 44;
+  if (Core.LcdContrast > 85) Core.LcdContrast = 85;
+  Lcd.ContrastRegister = Core.LcdContrast;
+}
+
+void LoadClockRecords() {
+  uint8_t blank[11] = {};
+  UnpackFlightRecord(blank);
+  uint8_t qnh[5];
+  ClockRead(qnh, kQnhRecordOffset, 5);
+  Core.Qnh = static_cast<uint16_t>(qnh[0] | (qnh[1] << 8));
+  Core.InFlight = qnh[2];
+  Flight.YearHigh = qnh[3];
+  Core.ScreenCursor = qnh[4];
+  ClockRead(&Core.LcdContrast, kContrastOffset, 1);
+  // The records' check bytes are neither computed nor verified, so the first
+  // copy of each record is always the one taken.
+  uint8_t engineTime[6];
+  ClockRead(engineTime, kEngineTimeRecordA, 6);
+  UnpackEngineTimeRecord(engineTime);
+  uint8_t flight[11];
+  ClockRead(flight, kFlightRecordA, 11);
+  UnpackFlightRecord(flight);
+  uint8_t fuel[13];
+  ClockRead(fuel, kFuelRecordA, 13);
+  UnpackFuelRecord(fuel);
+}
+
+void StoreQnhRecord() {
+  uint8_t qnh[5] = {static_cast<uint8_t>(Core.Qnh), static_cast<uint8_t>(Core.Qnh >> 8), Core.InFlight,
+                    Flight.YearHigh, Core.ScreenCursor};
+  ClockWrite(qnh, kQnhRecordOffset, 5);
+  ClockWrite(&Core.LcdContrast, kContrastOffset, 1);
+}
+
+void PeriodicItemRefresh() {
+  if (OptionBit(18) && !OptionBit(9) && Air.MasterDataMissing) return;
+  Lcd.DoubleHeight = 0;
+  for (int i = 0; i < Layout.UpdateCount && Layout.UpdateList[i] != nullptr; ++i) Layout.UpdateList[i]();
+}
+
+}  // namespace kelva

@@ -1,0 +1,37 @@
+#include "instrument/core/reset.h"
+
+#include "hardware/analog_inputs.h"
+#include "hardware/clock_chip.h"
+#include "hardware/display.h"
+#include "hardware/e2_store.h"
+#include "hardware/key_port.h"
+#include "hardware/sensor_windows.h"
+#include "instrument/core/air_data.h"
+#include "instrument/core/firmware.h"
+#include "instrument/core/flight_log.h"
+#include "instrument/core/settings.h"
+#include "instrument/display/flight_items.h"
+#include "instrument/display/layout.h"
+#include "instrument/menus/menu_engine.h"
+#include "shell/forms/main_form.h"
+
+namespace kelva {
+
+void ResetProgramState() {
+  ResetDisplay();
+  ResetE2Store();
+  ResetClockChip();
+  ResetAnalogInputs();
+  ResetKeyPort();
+  ResetSensorWindows();
+  ResetSettings();
+  ResetCore();
+  ResetAirData();
+  ResetFlightLog();
+  ResetLayout();
+  ResetFlightItems();
+  ResetMenus();
+  ResetMainForm();
+}
+
+}  // namespace kelva

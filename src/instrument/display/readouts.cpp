@@ -1,0 +1,7 @@
+#include "instrument/display/readouts.h"
+
+namespace kelva {
+
+void DrawQnh() {}
+
+}  // namespace kelva

@@ -81,6 +81,7 @@ file(GLOB_RECURSE NEW_GLOB LIST_DIRECTORIES false "/work/main/src/shell/forms/*.
 set(OLD_GLOB
   "/work/main/src/shell/forms/ini_file.cpp"
   "/work/main/src/shell/forms/main_form.cpp"
+  "/work/main/src/shell/forms/main_menu.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")

@@ -28,6 +28,7 @@ set(CMAKE_DEPENDS_DEPENDENCY_FILES
   "/work/main/src/instrument/menus/menu_engine.cpp" "CMakeFiles/kelva_core.dir/src/instrument/menus/menu_engine.cpp.o" "gcc" "CMakeFiles/kelva_core.dir/src/instrument/menus/menu_engine.cpp.o.d"
   "/work/main/src/shell/forms/ini_file.cpp" "CMakeFiles/kelva_core.dir/src/shell/forms/ini_file.cpp.o" "gcc" "CMakeFiles/kelva_core.dir/src/shell/forms/ini_file.cpp.o.d"
   "/work/main/src/shell/forms/main_form.cpp" "CMakeFiles/kelva_core.dir/src/shell/forms/main_form.cpp.o" "gcc" "CMakeFiles/kelva_core.dir/src/shell/forms/main_form.cpp.o.d"
+  "/work/main/src/shell/forms/main_menu.cpp" "CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o" "gcc" "CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o.d"
   "/work/main/src/text/texts_english.cpp" "CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o" "gcc" "CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o.d"
   )
 

@@ -349,10 +349,24 @@ CMakeFiles/kelva_core.dir/src/shell/forms/main_form.cpp.s: cmake_force
 	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/kelva_core.dir/src/shell/forms/main_form.cpp.s"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/shell/forms/main_form.cpp -o CMakeFiles/kelva_core.dir/src/shell/forms/main_form.cpp.s
 
+CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o: CMakeFiles/kelva_core.dir/flags.make
+CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o: /work/main/src/shell/forms/main_menu.cpp
+CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o: CMakeFiles/kelva_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_21) "Building CXX object CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o -MF CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o.d -o CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o -c /work/main/src/shell/forms/main_menu.cpp
+
+CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/shell/forms/main_menu.cpp > CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.i
+
+CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/shell/forms/main_menu.cpp -o CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.s
+
 CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o: CMakeFiles/kelva_core.dir/flags.make
 CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o: /work/main/src/text/texts_english.cpp
 CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o: CMakeFiles/kelva_core.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_21) "Building CXX object CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_22) "Building CXX object CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o -MF CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o.d -o CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o -c /work/main/src/text/texts_english.cpp
 
 CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.i: cmake_force
@@ -385,6 +399,7 @@ kelva_core_OBJECTS = \
 "CMakeFiles/kelva_core.dir/src/instrument/menus/menu_engine.cpp.o" \
 "CMakeFiles/kelva_core.dir/src/shell/forms/ini_file.cpp.o" \
 "CMakeFiles/kelva_core.dir/src/shell/forms/main_form.cpp.o" \
+"CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o" \
 "CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o"
 
 # External object files for target kelva_core
@@ -410,10 +425,11 @@ libkelva_core.a: CMakeFiles/kelva_core.dir/src/instrument/display/readouts.cpp.o
 libkelva_core.a: CMakeFiles/kelva_core.dir/src/instrument/menus/menu_engine.cpp.o
 libkelva_core.a: CMakeFiles/kelva_core.dir/src/shell/forms/ini_file.cpp.o
 libkelva_core.a: CMakeFiles/kelva_core.dir/src/shell/forms/main_form.cpp.o
+libkelva_core.a: CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o
 libkelva_core.a: CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o
 libkelva_core.a: CMakeFiles/kelva_core.dir/build.make
 libkelva_core.a: CMakeFiles/kelva_core.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_22) "Linking CXX static library libkelva_core.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_23) "Linking CXX static library libkelva_core.a"
 	$(CMAKE_COMMAND) -P CMakeFiles/kelva_core.dir/cmake_clean_target.cmake
 	$(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/kelva_core.dir/link.txt --verbose=$(VERBOSE)
 

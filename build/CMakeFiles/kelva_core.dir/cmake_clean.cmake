@@ -39,6 +39,8 @@ file(REMOVE_RECURSE
   "CMakeFiles/kelva_core.dir/src/shell/forms/ini_file.cpp.o.d"
   "CMakeFiles/kelva_core.dir/src/shell/forms/main_form.cpp.o"
   "CMakeFiles/kelva_core.dir/src/shell/forms/main_form.cpp.o.d"
+  "CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o"
+  "CMakeFiles/kelva_core.dir/src/shell/forms/main_menu.cpp.o.d"
   "CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o"
   "CMakeFiles/kelva_core.dir/src/text/texts_english.cpp.o.d"
   "libkelva_core.a"

@@ -1,0 +1,47 @@
+#include "shell/forms/main_menu.h"
+
+#include "hardware/host_port.h"
+#include "shell/forms/main_form.h"
+
+namespace kelva {
+
+const Tx kTopMenus[] = {Tx::MenuFile, Tx::MenuSimulate, Tx::MenuConnect, Tx::MenuDesign, Tx::MenuDevelopment};
+const int kTopMenuCount = sizeof(kTopMenus) / sizeof(kTopMenus[0]);
+
+const MainMenuEntry kMainMenu[] = {
+    {Tx::MenuFile, Tx::MenuSavePanelLayout, "Savepanellayout1Click", nullptr, false, false},
+    {Tx::MenuFile, Tx::MenuLoadPanelLayout, "Loadpanellayout1Click", nullptr, false, false},
+    {Tx::MenuSimulate, Tx::MenuSwitchOn, "Button1Click", &Button1Click, true, false},
+    {Tx::MenuSimulate, Tx::MenuShowPressureSensors, "PressureSensors1Click", nullptr, false, false},
+    {Tx::MenuSimulate, Tx::MenuShowKoru, "KORU1Click", nullptr, false, false},
+    {Tx::MenuSimulate, Tx::MenuShowNv6rt, "NV6rt1Click", nullptr, false, false},
+    {Tx::MenuConnect, Tx::MenuSetupCommsPort, "SetupQuorvexcommsport1Click", nullptr, true, false},
+    {Tx::MenuConnect, Tx::MenuDownloadPanel, "DownloadpaneltoKelva1Click", nullptr, false, false},
+    {Tx::MenuConnect, Tx::MenuUploadPanel, "UploadpanelfromKelva1Click", nullptr, false, false},
+    {Tx::MenuConnect, Tx::MenuUpgradeFirmware, "UpgradechangeKelvafirmware1Click", nullptr, false, false},
+    {Tx::MenuDesign, Tx::MenuShowDesignAid, "Showpaneldesignaid1Click", &Showpaneldesignaid1Click, false, false},
+    {Tx::MenuDevelopment, Tx::MenuSaveEmsPage1, "Button9Click", nullptr, false, true},
+    {Tx::MenuDevelopment, Tx::MenuSaveEmsPage2, "Button11Click", nullptr, false, true},
+    {Tx::MenuDevelopment, Tx::MenuSavePFlightPage1, "Button10Click", nullptr, false, true},
+    {Tx::MenuDevelopment, Tx::MenuSavePFlightPage2, "Button12Click", nullptr, false, true},
+    {Tx::MenuDevelopment, Tx::MenuSavePositions, "Button6Click", nullptr, false, true},
+    {Tx::MenuDevelopment, Tx::MenuMakeE2RomFile, "Button7Click", nullptr, false, true},
+    {Tx::MenuDevelopment, Tx::MenuDumpRam, "DumpRAM1Click", nullptr, false, true},
+};
+const int kMainMenuCount = sizeof(kMainMenu) / sizeof(kMainMenu[0]);
+
+const MainMenuEntry* FindMainMenuEntry(std::string_view handler) {
+  for (int i = 0; i < kMainMenuCount; ++i)
+    if (handler == kMainMenu[i].handler) return &kMainMenu[i];
+  return nullptr;
+}
+
+void Showpaneldesignaid1Click() {
+  if (!MainForm.SimulationRunning) {
+    Host().ShowMessage(Text(Tx::MsgSimulationNotRunning));
+    return;
+  }
+  // The panel designer window comes with the designer.
+}
+
+}  // namespace kelva

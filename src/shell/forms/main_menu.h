@@ -1,0 +1,37 @@
+// The main window's menu: captions, accelerators, separators and the Qt-free
+// handler of every entry, in menu order. The Qt window builds its menu bar
+// from this table and the headless runner's "menu HANDLER" command finds the
+// handler here by its name.
+#pragma once
+
+#include <string_view>
+
+#include "text/texts.h"
+
+namespace kelva {
+
+using MenuHandler = void (*)();
+
+struct MainMenuEntry {
+  Tx menu;                // the top-level menu the entry belongs to
+  Tx caption;             // caption with "&" before the accelerator letter
+  const char* handler;    // handler name, e.g. "Button1Click"
+  MenuHandler action;     // nullptr while the entry's behaviour is not built
+  bool separatorAfter;
+  bool development;       // shown only with the marker file
+};
+
+extern const MainMenuEntry kMainMenu[];
+extern const int kMainMenuCount;
+// The top-level menus in order.
+extern const Tx kTopMenus[];
+extern const int kTopMenuCount;
+
+// The entry with this handler name, or nullptr.
+const MainMenuEntry* FindMainMenuEntry(std::string_view handler);
+
+// "&Show panel design aid": the designer when the simulation runs, else the
+// message that it does not.
+void Showpaneldesignaid1Click();
+
+}  // namespace kelva

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs all tests: the full
+# build (Qt window tests on the offscreen platform included), then the Qt-free
+# tests again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$root/scripts/install-deps.sh"
+
+build=${BUILD_DIR:-$root/build}
+BUILD_DIR=$build "$root/scripts/build.sh"
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+sanitize=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
+cmake -S "$root" -B "$sanitize" -DCMAKE_BUILD_TYPE=Debug -DKELVA_WITH_QT=OFF -DKELVA_SANITIZE=ON >/dev/null
+cmake --build "$sanitize" -j"$jobs" --target kelva_tests kelvamqt-headless factory_e2
+(cd "$sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")

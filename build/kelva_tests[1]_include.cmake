@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/kelva_tests[1]_tests.cmake")
-  include("/work/main/build/kelva_tests[1]_tests.cmake")
-else()
-  add_test(kelva_tests_NOT_BUILT kelva_tests_NOT_BUILT)
-endif()

@@ -10,8 +10,10 @@
 #include "instrument/core/firmware.h"
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
+#include "instrument/display/engine_items.h"
 #include "instrument/display/flight_items.h"
 #include "instrument/display/layout.h"
+#include "instrument/display/primitives.h"
 #include "instrument/menus/menu_engine.h"
 #include "shell/forms/main_form.h"
 
@@ -30,6 +32,8 @@ void ResetProgramState() {
   ResetFlightLog();
   ResetLayout();
   ResetFlightItems();
+  ResetEngineItems();
+  ResetPrimitives();
   ResetMenus();
   ResetMainForm();
 }

@@ -1,5 +1,8 @@
-// The flight instrument items: altitude, airspeed, vertical speed, speed band,
-// attitude, rate of turn, slip and compass.
+// The flight instrument items: altitude (item 0), airspeed (1), vertical
+// speed (2), speed band (14), attitude (15), rate of turn (16), slip (17) and
+// compass/heading (18). Each has a static routine, run by the full redraw,
+// which draws the fixed parts and registers the update routine, and an update
+// routine that redraws only what changed since its last call.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +20,25 @@ struct FlightItemsState {
 extern FlightItemsState FlightItems;
 
 void ResetFlightItems();
+// The full redraw's reset of the last-drawn values.
+void ResetFlightItemsDrawnState();
 
+void DrawAltitudeStatic();
+void DrawAirspeedStatic();
+void DrawClimbStatic();
+void DrawSpeedBandStatic();
+void DrawAttitudeStatic();
+void DrawTurnStatic();
+void DrawSlipStatic();
+void DrawCompassStatic();
+
+void UpdateAltitude();
+void UpdateAirspeed();
+void UpdateClimb();
+void UpdateSpeedBand();
 void UpdateAttitude();
+void UpdateTurn();
 void UpdateSlip();
+void UpdateCompass();
 
 }  // namespace kelva

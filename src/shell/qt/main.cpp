@@ -1,1 +1,32 @@
-int main() { return 0; }
+// KelvaMQT: the instrument simulator and panel designer with its Qt windows.
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "hardware/host_port.h"
+#include "shell/qt/data_dir.h"
+#include "shell/qt/main_window.h"
+#include "shell/qt/qt_host.h"
+#include "shell/qt/qt_text.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  // The application title names the program (message boxes, task bar) without
+  // being appended to every window caption.
+  QApplication::setApplicationName(kelva::QtText(kelva::Tx::ApplicationTitle));
+
+  const QString dataDir = kelva::ResolveDataDir(QApplication::arguments(), QApplication::applicationDirPath());
+  if (dataDir.isEmpty()) {
+    std::fprintf(stderr, "kelvamqt: cannot create the data folder\n");
+    return 1;
+  }
+
+  kelva::QtHost host(dataDir);
+  kelva::SetHost(&host);
+  kelva::TForm1 form1(host);
+  form1.FormCreate();
+  form1.show();
+  const int result = QApplication::exec();
+  kelva::SetHost(nullptr);
+  return result;
+}

@@ -1,0 +1,207 @@
+#include "shell/qt/main_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "shell/forms/main_menu.h"
+#include "shell/qt/bezel_controls.h"
+#include "shell/qt/lcd_view.h"
+#include "shell/qt/qt_host.h"
+#include "shell/qt/qt_text.h"
+
+namespace kelva {
+namespace {
+
+constexpr int kTimer1IntervalMs = 25;
+
+struct KeyBinding {
+  int qtKey;
+  int tag;
+};
+
+// Function keys in bezel order, plus a mnemonic key for each of the main
+// ones. The contrast keys have only their function keys.
+constexpr KeyBinding kKeyBindings[] = {
+    {Qt::Key_F1, 0},    {Qt::Key_M, 0},     {Qt::Key_F2, 1},    {Qt::Key_Return, 1}, {Qt::Key_Enter, 1},
+    {Qt::Key_F3, 2},    {Qt::Key_Down, 2},  {Qt::Key_F4, 3},    {Qt::Key_Up, 3},     {Qt::Key_F5, 4},
+    {Qt::Key_Plus, 4},  {Qt::Key_F6, 5},    {Qt::Key_Minus, 5}, {Qt::Key_F7, 6},     {Qt::Key_F8, 7},
+};
+
+struct TopMenuName {
+  Tx menu;
+  const char* name;
+};
+constexpr TopMenuName kTopMenuNames[] = {
+    {Tx::MenuFile, "File1"},     {Tx::MenuSimulate, "Simulate1"},       {Tx::MenuConnect, "Connect1"},
+    {Tx::MenuDesign, "Design1"}, {Tx::MenuDevelopment, "Development1"},
+};
+
+QString TopMenuObjectName(Tx menu) {
+  for (const TopMenuName& entry : kTopMenuNames)
+    if (entry.menu == menu) return QString::fromLatin1(entry.name);
+  return QString();
+}
+
+}  // namespace
+
+int KeyTagForQtKey(int qtKey) {
+  for (const KeyBinding& binding : kKeyBindings)
+    if (binding.qtKey == qtKey) return binding.tag;
+  return -1;
+}
+
+TForm1::TForm1(QtHost& host) : client_(new QWidget(this)) {
+  setObjectName(QStringLiteral("Form1"));
+  client_->setObjectName(QStringLiteral("ClientArea"));
+  client_->setFixedSize(kClientWidth, kClientHeight);
+  client_->setAutoFillBackground(true);
+  QPalette clientPalette = client_->palette();
+  clientPalette.setColor(QPalette::Window, QColor(0x33, 0x35, 0x39));
+  client_->setPalette(clientPalette);
+  client_->setFocusPolicy(Qt::StrongFocus);
+  setCentralWidget(client_);
+
+  // Stacking order as on the instrument: the bezel, the LCD in its window,
+  // the lamp, and the key areas on top.
+  image3_ = new BezelPicture(client_);
+  image2_ = new LcdView(client_);
+  image2_->setToolTip(QtText(Tx::KeysHelp));
+  connect(image2_, &LcdView::Image2MouseDown, this, &TForm1::Image2MouseDown);
+  connect(image2_, &LcdView::Image2MouseMove, this, &TForm1::Image2MouseMove);
+  connect(image2_, &LcdView::Image2MouseUp, this, &TForm1::Image2MouseUp);
+  shape11_ = new LampShape(client_);
+  for (const KeyShape& shape : kKeyShapes) {
+    auto* area = new KeyArea(shape, client_);
+    connect(area, &KeyArea::MouseDown, this, &TForm1::Shape6MouseDown);
+    connect(area, &KeyArea::MouseUp, this, &TForm1::Shape6MouseUp);
+    keyAreas_[shape.tag] = area;
+  }
+
+  BuildMenu();
+
+  auto* keysHelp = new QLabel(QtText(Tx::KeysHelp));
+  keysHelp->setObjectName(QStringLiteral("KeysHelp"));
+  keysHelp->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->addWidget(keysHelp, 1);
+
+  // The window keeps its size: the bezel picture does not stretch.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(kTimer1IntervalMs);
+  connect(timer1_, &QTimer::timeout, this, [] { Timer1Timer(); });
+  timer1_->start();
+
+  host.AttachMainWindow(this, image2_, shape11_);
+  client_->setFocus();
+}
+
+void TForm1::BuildMenu() {
+  QMenu* menus[16] = {};
+  for (int i = 0; i < kTopMenuCount; ++i) {
+    QMenu* menu = menuBar()->addMenu(QtText(kTopMenus[i]));
+    menu->setObjectName(TopMenuObjectName(kTopMenus[i]));
+    menus[i] = menu;
+    if (kTopMenus[i] == Tx::MenuDevelopment) {
+      development1_ = menu;
+      menu->menuAction()->setVisible(false);
+    }
+  }
+  for (int i = 0; i < kMainMenuCount; ++i) {
+    const MainMenuEntry& entry = kMainMenu[i];
+    QMenu* menu = nullptr;
+    for (int m = 0; m < kTopMenuCount; ++m)
+      if (kTopMenus[m] == entry.menu) menu = menus[m];
+    if (!menu) continue;
+    QAction* action = menu->addAction(QtText(entry.caption));
+    action->setObjectName(QString::fromLatin1(entry.handler));
+    if (entry.action) {
+      // Queued, so the handler runs from the event loop after the menu has
+      // closed; switching on stays inside its handler for the whole run.
+      const MenuHandler handler = entry.action;
+      connect(action, &QAction::triggered, this, [handler] { handler(); }, Qt::QueuedConnection);
+    }
+    if (entry.separatorAfter) menu->addSeparator();
+  }
+}
+
+void TForm1::FormCreate() {
+  kelva::FormCreate();
+  image2_->Invalidate();
+  setWindowTitle(ToQString(MainForm.Caption));
+  if (development1_) development1_->menuAction()->setVisible(MainForm.DevelopmentMenuVisible);
+}
+
+KeyArea* TForm1::KeyAreaForTag(int tag) const { return tag >= 0 && tag < 8 ? keyAreas_[tag] : nullptr; }
+
+void TForm1::Shape6MouseDown(int tag, MouseButton button) {
+  kelva::Shape6MouseDown(tag, button);
+  if (button == MouseButton::Left && KeyAreaForTag(tag)) keyAreas_[tag]->SetDown(true);
+}
+
+void TForm1::Shape6MouseUp(int tag, MouseButton button) {
+  kelva::Shape6MouseUp(tag, button);
+  if (button == MouseButton::Left && KeyAreaForTag(tag)) keyAreas_[tag]->SetDown(false);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  const int tag = KeyTagForQtKey(event->key());
+  if (tag < 0 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  const uint8_t bit = static_cast<uint8_t>(1u << tag);
+  if (event->isAutoRepeat() || (keyboardHeld_ & bit)) return;  // the instrument repeats by itself
+  keyboardHeld_ |= bit;
+  Shape6MouseDown(tag, MouseButton::Left);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* event) {
+  const int tag = KeyTagForQtKey(event->key());
+  if (tag < 0) {
+    QMainWindow::keyReleaseEvent(event);
+    return;
+  }
+  event->accept();
+  const uint8_t bit = static_cast<uint8_t>(1u << tag);
+  if (event->isAutoRepeat() || !(keyboardHeld_ & bit)) return;
+  keyboardHeld_ = static_cast<uint8_t>(keyboardHeld_ & ~bit);
+  Shape6MouseUp(tag, MouseButton::Left);
+}
+
+void TForm1::ReleaseKeyboardKeys() {
+  for (int tag = 0; tag < 8; ++tag) {
+    const uint8_t bit = static_cast<uint8_t>(1u << tag);
+    if (!(keyboardHeld_ & bit)) continue;
+    keyboardHeld_ = static_cast<uint8_t>(keyboardHeld_ & ~bit);
+    Shape6MouseUp(tag, MouseButton::Left);
+  }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseKeyboardKeys();
+  QMainWindow::changeEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  ReleaseKeyboardKeys();
+  // Stops a running instrument (its main loop ends at the next check and the
+  // switch-on handler returns) and writes RTC.ram and sm.ini.
+  kelva::FormCloseQuery();
+  event->accept();
+}
+
+void TForm1::Image2MouseDown(int, int, MouseButton) {}
+void TForm1::Image2MouseMove(int, int) {}
+void TForm1::Image2MouseUp(int, int, MouseButton) {}
+
+}  // namespace kelva

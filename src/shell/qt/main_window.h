@@ -1,0 +1,70 @@
+// The main window (TForm1): the bezel picture with the LCD set into it, the
+// eight key areas, the alarm lamp, the menu bar and Timer1. Its handlers
+// forward to the toolkit-free behaviour in shell/forms.
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+
+#include "shell/forms/main_form.h"
+
+class QMenu;
+class QTimer;
+
+namespace kelva {
+
+class BezelPicture;
+class KeyArea;
+class LampShape;
+class LcdView;
+class QtHost;
+
+// The bezel key (tag 0..7) a keyboard key stands for, or -1.
+int KeyTagForQtKey(int qtKey);
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QtHost& host);
+
+  // The creation handler: the start-up sequence, then the caption and the
+  // Development menu it decided.
+  void FormCreate();
+
+  LcdView* Image2() const { return image2_; }
+  LampShape* Shape11() const { return shape11_; }
+  KeyArea* KeyAreaForTag(int tag) const;
+  QTimer* Timer1() const { return timer1_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void Shape6MouseDown(int tag, MouseButton button);
+  void Shape6MouseUp(int tag, MouseButton button);
+  // Keys held on the keyboard are let go when the window loses the keyboard,
+  // so that no bezel key stays pressed.
+  void ReleaseKeyboardKeys();
+
+  // Mouse events of the LCD's graphics layer, in picture pixels. The panel
+  // designer's mouse handling connects here.
+  void Image2MouseDown(int x, int y, MouseButton button);
+  void Image2MouseMove(int x, int y);
+  void Image2MouseUp(int x, int y, MouseButton button);
+
+  QWidget* client_;
+  BezelPicture* image3_;
+  LcdView* image2_;
+  LampShape* shape11_;
+  KeyArea* keyAreas_[8] = {};
+  QTimer* timer1_;
+  QMenu* development1_ = nullptr;
+  uint8_t keyboardHeld_ = 0;  // bit n: bezel key n held from the keyboard
+};
+
+}  // namespace kelva

@@ -1,0 +1,398 @@
+// The main window as the user meets it: the menu bar, the bezel keys (mouse
+// and keyboard), the lamp, the caption, the LCD picture, the status window,
+// closing, and the program's data folder and file dialog filters.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hardware/display.h"
+#include "hardware/host_port.h"
+#include "hardware/key_port.h"
+#include "instrument/core/firmware.h"
+#include "instrument/core/reset.h"
+#include "shell/forms/main_form.h"
+#include "shell/qt/bezel_controls.h"
+#include "shell/qt/data_dir.h"
+#include "shell/qt/lcd_view.h"
+#include "shell/qt/main_window.h"
+#include "shell/qt/qt_host.h"
+#include "shell/qt/status_window.h"
+
+using namespace kelva;
+
+namespace {
+
+// The Qt host with message boxes recorded instead of shown, so that no case
+// waits for a user.
+class RecordingHost : public QtHost {
+ public:
+  using QtHost::QtHost;
+  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  std::vector<std::string> messages;
+};
+
+bool KeyBitHeld(int tag) { return (Keys.KeyPort & (1u << tag)) == 0; }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Starts the program on a fresh data folder as main() does.
+  void Start(bool withMarkerFile = false) {
+    if (withMarkerFile) {
+      QFile marker(dataDir_->filePath(QStringLiteral("KMRTVW.Q57")));
+      QVERIFY(marker.open(QIODevice::WriteOnly));
+    }
+    host_ = std::make_unique<RecordingHost>(dataDir_->path() + QLatin1Char('/'));
+    SetHost(host_.get());
+    form_ = std::make_unique<TForm1>(*host_);
+    form_->FormCreate();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  QWidget* Child(const char* name) { return form_->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+  QStringList MenuTree() {
+    QStringList tree;
+    for (QAction* top : form_->menuBar()->actions()) {
+      if (!top->isVisible() || !top->menu()) continue;
+      tree << top->text();
+      for (QAction* entry : top->menu()->actions())
+        tree << (entry->isSeparator() ? QStringLiteral("  ----") : QStringLiteral("  ") + entry->text());
+    }
+    return tree;
+  }
+
+  std::unique_ptr<QTemporaryDir> dataDir_;
+  std::unique_ptr<RecordingHost> host_;
+  std::unique_ptr<TForm1> form_;
+
+ private slots:
+  void init() {
+    ResetProgramState();
+    dataDir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dataDir_->isValid());
+  }
+
+  void cleanup() {
+    form_.reset();
+    SetHost(nullptr);
+    host_.reset();
+    dataDir_.reset();
+  }
+
+  void menuTreeHasTheCaptionsOrderAndSeparators() {
+    Start();
+    const QStringList expected = {
+        "&File",     "  &Save panel layout",       "  &Load panel layout",
+        "&Simulate", "  Switch &Kelva Solvane QT on", "  ----",
+        "  Show &pressure Sensors", "  Show &KORU X D", "  Show NV-6rt",
+        "&Connect",  "  &Setup Quorvex comms port", "  ----",
+        "  &Download panel to Kelva", "  &Upload panel from Kelva", "  Upgrade/&change Kelva firmware",
+        "&Design",   "  &Show panel design aid",
+    };
+    QCOMPARE(MenuTree(), expected);
+
+    // Every entry is enabled and carries its handler's name.
+    QStringList handlers;
+    for (QAction* top : form_->menuBar()->actions())
+      for (QAction* entry : top->menu()->actions())
+        if (!entry->isSeparator()) {
+          QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
+          handlers << entry->objectName();
+        }
+    const QStringList expectedHandlers = {
+        "Savepanellayout1Click", "Loadpanellayout1Click", "Button1Click", "PressureSensors1Click", "KORU1Click",
+        "NV6rt1Click", "SetupQuorvexcommsport1Click", "DownloadpaneltoKelva1Click", "UploadpanelfromKelva1Click",
+        "UpgradechangeKelvafirmware1Click", "Showpaneldesignaid1Click", "Button9Click", "Button11Click",
+        "Button10Click", "Button12Click", "Button6Click", "Button7Click", "DumpRAM1Click"};
+    QCOMPARE(handlers, expectedHandlers);
+  }
+
+  void developmentMenuFollowsTheMarkerFile_data() {
+    QTest::addColumn<bool>("marker");
+    QTest::newRow("marker file absent") << false;
+    QTest::newRow("marker file present") << true;
+  }
+
+  void developmentMenuFollowsTheMarkerFile() {
+    QFETCH(bool, marker);
+    Start(marker);
+    auto* development = form_->findChild<QMenu*>(QStringLiteral("Development1"));
+    QVERIFY(development);
+    QCOMPARE(development->menuAction()->isVisible(), marker);
+    QCOMPARE(development->title(), QStringLiteral("&Development"));
+    const QStringList entries = MenuTree().filter(QRegularExpression("^  Save EMS|^  Dump RAM|^  Make E2"));
+    if (marker)
+      QCOMPARE(entries, QStringList({"  Save EMS page 1", "  Save EMS page 2", "  Make E2 ROM file", "  Dump RAM"}));
+    else
+      QVERIFY2(entries.isEmpty(), "development entries reachable without the marker file");
+  }
+
+  void menuEntriesCallTheirHandlers() {
+    Start();
+    // The design aid before switching on tells the user the simulation is off.
+    auto* designAid = form_->findChild<QAction*>(QStringLiteral("Showpaneldesignaid1Click"));
+    QVERIFY(designAid);
+    designAid->trigger();
+    QTRY_COMPARE(host_->messages.size(), std::size_t{1});
+    QCOMPARE(host_->messages[0], std::string("Simulation is not running. Cannot use this function"));
+    // An entry whose behaviour is not there yet does nothing.
+    form_->findChild<QAction*>(QStringLiteral("Savepanellayout1Click"))->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(host_->messages.size(), std::size_t{1});
+  }
+
+  void windowGeometryCaptionAndControls() {
+    Start();
+    QCOMPARE(form_->windowTitle(),
+             QStringLiteral("Nimbrelcraft Kelva Solvane QT panel designer. Firmware version 260607X"));
+    QCOMPARE(form_->centralWidget()->size(), QSize(615, 426));
+    QCOMPARE(form_->minimumSize(), form_->maximumSize());  // fixed size
+    QCOMPARE(Child("Image3")->geometry(), QRect(0, 0, 617, 425));
+    QCOMPARE(Child("Image2")->geometry(), QRect(147, 88, 330, 250));
+    QCOMPARE(Child("Shape11")->geometry(), QRect(512, 56, 33, 25));
+    QCOMPARE(form_->Timer1()->interval(), 25);
+    QVERIFY(form_->Timer1()->isActive());
+  }
+
+  void keyShapesHaveTheirNamesTagsAndPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("Menu") << "Shape6" << 0 << QPoint(501, 97);
+    QTest::newRow("Select") << "Shape7" << 1 << QPoint(501, 158);
+    QTest::newRow("Next") << "Shape8" << 2 << QPoint(501, 218);
+    QTest::newRow("Prev") << "Shape9" << 3 << QPoint(501, 279);
+    QTest::newRow("+") << "Shape2" << 4 << QPoint(63, 99);
+    QTest::newRow("-") << "Shape3" << 5 << QPoint(64, 160);
+    QTest::newRow("contrast down") << "Shape4" << 6 << QPoint(63, 219);
+    QTest::newRow("contrast up") << "Shape5" << 7 << QPoint(63, 279);
+  }
+
+  void keyShapesHaveTheirNamesTagsAndPlaces() {
+    QFETCH(QString, name);
+    QFETCH(int, tag);
+    QFETCH(QPoint, topLeft);
+    Start();
+    auto* shape = form_->findChild<QWidget*>(name);
+    QVERIFY(shape);
+    QCOMPARE(shape->property("tag").toInt(), tag);
+    QCOMPARE(shape->geometry(), QRect(topLeft, QSize(57, 49)));
+    QCOMPARE(shape->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(shape->isVisible());
+    // The topmost control at the key's centre is the key area itself.
+    QCOMPARE(form_->centralWidget()->childAt(shape->geometry().center()), shape);
+  }
+
+  void leftClickHoldsTheKeyBitOtherButtonsDoNothing_data() { keyShapesHaveTheirNamesTagsAndPlaces_data(); }
+
+  void leftClickHoldsTheKeyBitOtherButtonsDoNothing() {
+    QFETCH(QString, name);
+    QFETCH(int, tag);
+    Start();
+    auto* shape = form_->findChild<QWidget*>(name);
+    QVERIFY(shape);
+    QCOMPARE(Keys.KeyPort, uint8_t{0xFF});
+
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+      QTest::mousePress(shape, button);
+      QCOMPARE(Keys.KeyPort, uint8_t{0xFF});
+      QTest::mouseRelease(shape, button);
+      QCOMPARE(Keys.KeyPort, uint8_t{0xFF});
+    }
+
+    QTest::mousePress(shape, Qt::LeftButton);
+    QCOMPARE(Keys.KeyPort, static_cast<uint8_t>(~(1u << tag)));
+    QCOMPARE(SampleKeyPort(), static_cast<uint8_t>(~(1u << tag)));
+    QTest::mouseRelease(shape, Qt::LeftButton);
+    QCOMPARE(Keys.KeyPort, uint8_t{0xFF});
+
+    // A click quicker than the instrument's sampling still reads as pressed.
+    QTest::mouseClick(shape, Qt::LeftButton);
+    QCOMPARE(SampleKeyPort(), static_cast<uint8_t>(~(1u << tag)));
+    QCOMPARE(SampleKeyPort(), uint8_t{0xFF});
+  }
+
+  void keyboardKeysStandForBezelKeys_data() {
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("tag");
+    const struct {
+      const char* name;
+      int key;
+      int tag;
+    } rows[] = {{"F1", Qt::Key_F1, 0},     {"M", Qt::Key_M, 0},           {"F2", Qt::Key_F2, 1},
+                {"Return", Qt::Key_Return, 1}, {"Enter", Qt::Key_Enter, 1}, {"F3", Qt::Key_F3, 2},
+                {"Down", Qt::Key_Down, 2}, {"F4", Qt::Key_F4, 3},         {"Up", Qt::Key_Up, 3},
+                {"F5", Qt::Key_F5, 4},     {"+", Qt::Key_Plus, 4},        {"F6", Qt::Key_F6, 5},
+                {"-", Qt::Key_Minus, 5},   {"F7", Qt::Key_F7, 6},         {"F8", Qt::Key_F8, 7},
+                {"A (no key)", Qt::Key_A, -1}};
+    for (const auto& row : rows) QTest::newRow(row.name) << row.key << row.tag;
+  }
+
+  void keyboardKeysStandForBezelKeys() {
+    QFETCH(int, qtKey);
+    QFETCH(int, tag);
+    QCOMPARE(KeyTagForQtKey(qtKey), tag);
+    Start();
+    QWidget* target = form_->centralWidget();
+    const auto key = static_cast<Qt::Key>(qtKey);
+    QTest::keyPress(target, key);
+    QCOMPARE(Keys.KeyPort, static_cast<uint8_t>(tag < 0 ? 0xFF : ~(1u << tag)));
+    if (tag < 0) return;
+    QVERIFY(form_->KeyAreaForTag(tag)->IsDown());
+    SampleKeyPort();
+    // Auto-repeat of a held key is not a new press or a release: the
+    // instrument repeats held keys itself.
+    QKeyEvent repeatRelease(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(), true);
+    QKeyEvent repeatPress(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(target, &repeatRelease);
+    QApplication::sendEvent(target, &repeatPress);
+    QCOMPARE(Keys.KeyPort, static_cast<uint8_t>(~(1u << tag)));
+    QTest::keyRelease(target, key);
+    QCOMPARE(Keys.KeyPort, uint8_t{0xFF});
+    QVERIFY(!form_->KeyAreaForTag(tag)->IsDown());
+  }
+
+  void keyHeldOnTheKeyboardIsLetGoWhenTheWindowCloses() {
+    Start();
+    QTest::keyPress(form_->centralWidget(), Qt::Key_F1);
+    SampleKeyPort();
+    QVERIFY(KeyBitHeld(0));
+    form_->close();
+    QVERIFY(!KeyBitHeld(0));
+  }
+
+  void lampIsDarkRedUntilLit() {
+    Start();
+    auto* lamp = qobject_cast<LampShape*>(Child("Shape11"));
+    QVERIFY(lamp);
+    const QPoint centre(lamp->width() / 2, lamp->height() / 2);
+    QCOMPARE(lamp->BrushColour(), QColor(0x80, 0x00, 0x00));
+    QCOMPARE(lamp->grab().toImage().pixelColor(centre), QColor(0x80, 0x00, 0x00));
+    LampOn();
+    QCOMPARE(lamp->BrushColour(), QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(lamp->grab().toImage().pixelColor(centre), QColor(0xFF, 0x00, 0x00));
+    LampOff();
+    QCOMPARE(lamp->grab().toImage().pixelColor(centre), QColor(0x80, 0x00, 0x00));
+  }
+
+  void lcdShowsTheGraphicsLayerOverTheTextLayer_data() {
+    QTest::addColumn<int>("text");
+    QTest::addColumn<int>("graph");
+    QTest::addColumn<QColor>("shown");
+    const QColor silver(0xC0, 0xC0, 0xC0), black(0, 0, 0);
+    QTest::newRow("white graphics shows background text") << int{kBackground} << int{kWhite} << silver;
+    QTest::newRow("white graphics shows black text") << int{kBlack} << int{kWhite} << black;
+    QTest::newRow("black graphics covers background") << int{kBackground} << int{kBlack} << black;
+    QTest::newRow("silver graphics covers black text") << int{kBlack} << int{kBackground} << silver;
+  }
+
+  void lcdShowsTheGraphicsLayerOverTheTextLayer() {
+    QFETCH(int, text);
+    QFETCH(int, graph);
+    QFETCH(QColor, shown);
+    Start();
+    // Corners of the picture (including the margin) and a pixel inside.
+    const QPoint points[] = {{0, 0}, {329, 249}, {5 + 160, 5 + 120}};
+    for (QPoint p : points) {
+      Lcd.TextLayer[p.y()][p.x()] = static_cast<uint8_t>(text);
+      Lcd.GraphLayer[p.y()][p.x()] = static_cast<uint8_t>(graph);
+    }
+    ++Lcd.Revision;
+    // One pump of the application shows the change.
+    Host().PumpMessages();
+    QCOMPARE(form_->Image2()->PaintedRevision(), Lcd.Revision);
+    const QImage shot = form_->Image2()->grab().toImage();
+    for (QPoint p : points) {
+      QCOMPARE(form_->Image2()->Picture().pixelColor(p), shown);
+      QCOMPARE(shot.pixelColor(p), shown);
+    }
+  }
+
+  void statusWindowCollectsLines() {
+    Start();
+    TForm2* status = host_->StatusWindow();
+    QVERIFY(status);
+    QVERIFY(!status->isVisible());
+    QCOMPARE(status->windowTitle(), QStringLiteral("Status"));
+    QCOMPARE(status->size(), QSize(345, 307));
+    QCOMPARE(status->Memo1()->geometry(), QRect(8, 8, 321, 257));
+    QVERIFY(status->Memo1()->isReadOnly());
+    Host().StatusShow();
+    Host().StatusLine("Data received OK");
+    Host().StatusLine("Data programmed OK");
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->Memo1()->toPlainText(), QStringLiteral("Data received OK\nData programmed OK"));
+    Host().StatusClear();
+    QCOMPARE(status->Memo1()->toPlainText(), QString());
+    Host().StatusHide();
+    QVERIFY(!status->isVisible());
+  }
+
+  void closingWritesTheHostFiles() {
+    Start();
+    const QDir dir(dataDir_->path());
+    QVERIFY(!dir.exists("RTC.ram"));
+    form_->close();
+    QVERIFY(MainForm.Closed);
+    QCOMPARE(QFileInfo(dir.filePath("RTC.ram")).size(), qint64{256});
+    QVERIFY(QFileInfo(dir.filePath("sm.ini")).size() > 0);
+  }
+
+  void closingWhileSwitchedOnEndsTheInstrument() {
+    Start();
+    QTimer::singleShot(600, form_.get(), &QWidget::close);
+    // Runs the instrument until the window closes, as the menu entry does.
+    Button1Click();
+    QCOMPARE(MainForm.SimulationRunning, uint8_t{1});
+    QCOMPARE(Core.StopRequest, uint8_t{1});
+    QVERIFY(MainForm.Closed);
+    QVERIFY(QFileInfo::exists(dataDir_->filePath("RTC.ram")));
+  }
+
+  void dataFolderIsCreatedAndEndsWithASlash() {
+    const QString base = dataDir_->path();
+    const QString made = ResolveDataDir({"kelvamqt", "--data-dir", base + "/a/b"}, "/unused");
+    QCOMPARE(made, base + "/a/b/");
+    QVERIFY(QDir(made).exists());
+    QCOMPARE(ResolveDataDir({"kelvamqt", "--data-dir=" + base + "/c/"}, "/unused"), base + "/c/");
+    QCOMPARE(ResolveDataDir({"kelvamqt"}, base), base + "/");
+    // A relative folder becomes absolute.
+    QVERIFY(QDir::isAbsolutePath(ResolveDataDir({"kelvamqt", "--data-dir", "."}, "/unused")));
+  }
+
+  void fileDialogFiltersInQtForm_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qtFilter");
+    QTest::newRow("description shows the pattern")
+        << "Panel configuration file (*.pcf)|*.pcf" << "Panel configuration file (*.pcf)";
+    QTest::newRow("padded description") << "Fichier configuration    (*.pcf)|*.pcf" << "Fichier configuration (*.pcf)";
+    QTest::newRow("plain description") << "Pascal files|*.pas" << "Pascal files (*.pas)";
+    QTest::newRow("two filters, two patterns") << "Images|*.bin;*.rom|All files|*.*"
+                                               << "Images (*.bin *.rom);;All files (*.*)";
+  }
+
+  void fileDialogFiltersInQtForm() {
+    QFETCH(QString, filter);
+    QFETCH(QString, qtFilter);
+    QCOMPARE(QtFileFilter(filter.toStdString()), qtFilter);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -75,6 +75,10 @@ Text40 FormatVoltage(uint16_t tenths);
 Text40 FormatAmbientTemp(uint8_t raw, int width);
 Text40 FormatEngineTemp(uint16_t celsius);
 Text40 FormatAltitude(int which);
+// The altitude text of FormatAltitude for a given value in feet: display
+// unit, right-justified to 5; ShownAltitude is left alone (the density
+// altimeter formats its own altitude with it).
+Text40 FormatAltitudeFeet(int32_t feet);
 uint16_t ConvertSpeed(uint16_t mph);
 Text40 FormatAirspeed(uint16_t mph);
 Text40 FormatDistance(uint16_t miles, bool decimals);

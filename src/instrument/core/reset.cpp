@@ -10,6 +10,7 @@
 #include "instrument/core/firmware.h"
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
+#include "instrument/display/designer_model.h"
 #include "instrument/display/engine_items.h"
 #include "instrument/display/flight_items.h"
 #include "instrument/display/layout.h"
@@ -31,6 +32,7 @@ void ResetProgramState() {
   ResetAirData();
   ResetFlightLog();
   ResetLayout();
+  ResetDesignerModel();
   ResetFlightItems();
   ResetEngineItems();
   ResetPrimitives();

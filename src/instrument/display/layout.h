@@ -29,15 +29,45 @@ extern LayoutState Layout;
 
 void ResetLayout();
 
+// Lookups on the current page (Core.CurrentPage). Item numbers outside 0..78
+// are never shown and have variant 0.
 bool ItemShown(int item);
 uint8_t ItemVariant(int item);
+// Replaces the current page's variant bits, keeping the other page's bits.
 void SetItemVariant(int item, uint8_t variant);
+// Placement of a shown item into ItemColumn/ItemX/ItemRow (the second set for
+// LoadSecondLocation); false and nothing changed when it is not shown.
 bool LoadItemLocation(int item);
 bool LoadSecondLocation(int item);
+// ItemWidth and ItemHeight of an item with its variant on the current page;
+// computes only. Unused item numbers have a zero extent.
 void ItemExtent(int item);
+// Moves every item of both pages back onto the screen: its bottom edge to
+// the last pixel row at most and its right edge within the 320-pixel width.
+// Each page is clamped with its own variants; CurrentPage, ItemWidth and
+// ItemHeight are as they were afterwards.
 void ClampItemLocations();
 void AddToUpdateList(ItemRoutine routine);
 void RegisterItemUpdate(int item, ItemRoutine routine);
+// Composes the current page: static parts of the shown instruments, the
+// update list of the page, the labels.
 void FullRedraw();
+
+// Label n (0..19), item 49 + n, at its place on the current page.
+void DrawLabel(int n);
+// The readouts' common output: TextBuffer at (ItemColumn, pixel row ItemRow),
+// double height by bit 0 of the item's variant. The caller has looked the
+// item up.
+void DrawItemText(int item);
+// TextBuffer in the graphics layer at the item's place, when it is shown.
+void DrawItemGraphText(int item);
+
+// Applies a layout script to one page (0 = page 1, 1 = page 2, as
+// CurrentPage). Script: item count n; n entries of item number (0..48),
+// options nibble (bit 0 shown, bits 1..3 variant) and, when shown, X and Y;
+// then the label count m (255 = no label list) and m entries of label number,
+// nibble and, when shown, X and Y. Entries replace the page's half of the
+// options byte and, for shown items, the page's location.
+void ApplyLayoutScript(const uint8_t* script, int page);
 
 }  // namespace kelva

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "instrument/core/air_data.h"
+#include "instrument/core/firmware.h"
 #include "shell/forms/ini_file.h"
 
 namespace kelva {
@@ -36,8 +38,83 @@ int32_t Form5SliderMax(int control) {
 
 void ResetSensorWindows() { Sensors = SensorWindowsState{}; }
 
+namespace {
+
+void PutWord(uint8_t* record, int offset, int32_t value) {
+  record[offset] = static_cast<uint8_t>(value);
+  record[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+// TForm3.ScrollBar<n> position.
+int32_t Slider(int n) { return Sensors.Form3ScrollBar[n - 1]; }
+
+}  // namespace
+
 void EngineUnitStep() {
   if (!Sensors.EngineUnitOn) return;
+  // Thermocouples 1..4, oil temperature, CHT/H2O/FP, oil pressure, fuel
+  // level 1, two unused words, CHT/carb ice.
+  const int32_t inputs[11] = {Slider(1),  Slider(2),  Slider(3), Slider(4), Slider(15), Slider(13),
+                              Slider(16), Slider(18), 0,         0,         Slider(14)};
+  Air.EngineRecord2[0] = 2;
+  for (int w = 0; w < 11; ++w) PutWord(Air.EngineRecord2, 1 + 2 * w, inputs[w]);
+  // Thermocouples 9..12, fuel level 2/FP, manifold pressure; the type last.
+  for (int k = 0; k < 4; ++k) PutWord(Air.EngineRecord5, 1 + 2 * k, Slider(9 + k));
+  PutWord(Air.EngineRecord5, 9, Slider(19));
+  PutWord(Air.EngineRecord5, 11, Slider(21));
+  Air.EngineRecord5[0] = 5;
+  // Rev counter period, never below 100.
+  int32_t period = Slider(20) * 10;
+  if (period < 100) period = 100;
+  Air.EngineRecord3[0] = 3;
+  PutWord(Air.EngineRecord3, 1, period);
+  Air.EngineRecord4[0] = 4;
+  for (int k = 0; k < 4; ++k) PutWord(Air.EngineRecord4, 1 + 2 * k, Slider(5 + k));
+  Air.EngineRecord1[0] = 1;
+  PutWord(Air.EngineRecord1, 1, Slider(17));
+  // Hand the records over as just arrived.
+  Air.RecordInterval = Core.RecordTicks;
+  Core.RecordTicks = 0;
+  Core.EngineDataTimeout = 6;
+  Air.GForce = 260;  // 1.01 g
+}
+
+void Form3Button1Click() { Sensors.EngineUnitOn = Sensors.EngineUnitOn ? 0 : 1; }
+
+bool Form5ScrollBarChange(int control, int32_t position) {
+  if (control < 1 || control > 5) return false;
+  const int32_t lo = Form5SliderMin(control);
+  const int32_t hi = Form5SliderMax(control);
+  Sensors.Form5ScrollBar[control] = position < lo ? lo : (position > hi ? hi : position);
+  switch (control) {
+    case 1: Form5ScrollBar1Change(); break;
+    case 3: Form5ScrollBar3Change(); break;
+    case 5: Form5ScrollBar5Change(); break;
+    default: Form5ScrollBar2Change(); break;  // bank (2) and pitch (4)
+  }
+  return true;
+}
+
+void Form5ScrollBar1Change() { Air.AttitudeTurnRate = Sensors.Form5ScrollBar[1]; }
+
+void Form5ScrollBar2Change() {
+  // Keeps a present sensor present; does not switch an absent one on.
+  Air.NewAttitudeData = 1;
+  Air.AttitudeDataTimer = 255;
+  Air.AttitudePitch = Sensors.Form5ScrollBar[4];
+  Air.AttitudeBank = Sensors.Form5ScrollBar[2];
+}
+
+void Form5ScrollBar3Change() { Air.AttitudeSlip = Sensors.Form5ScrollBar[3]; }
+
+void Form5ScrollBar5Change() { Air.AttitudeHeading = Sensors.Form5ScrollBar[5]; }
+
+void Form5Button1Click() {
+  Air.AttitudeSensorOn = Air.AttitudeSensorOn ? 0 : 1;
+  Air.AttitudePitch = Sensors.Form5ScrollBar[4];
+  Air.AttitudeBank = Sensors.Form5ScrollBar[2];
+  Air.AttitudeDataTimer = 255;
+  Air.NewAttitudeData = 1;
 }
 
 void LoadSliderPositions(const IniFile& ini) {

@@ -30,8 +30,22 @@ int32_t Form5SliderMax(int control);
 
 void ResetSensorWindows();
 
-// The engine data unit's once-a-second step (every 40th Timer1 tick).
+// The engine data unit's once-a-second step (every 40th Timer1 tick): fills
+// the five engine data records from the sliders and hands them over.
 void EngineUnitStep();
+// TForm3.Button1 ("Switch KORU on/off").
+void Form3Button1Click();
+
+// TForm5 handlers. Form5ScrollBarChange moves slider `control` (1..5) to
+// `position` (clamped to its range) and runs that slider's change handler;
+// false for a control number the window does not have.
+bool Form5ScrollBarChange(int control, int32_t position);
+void Form5ScrollBar1Change();  // rate of turn
+void Form5ScrollBar2Change();  // pitch and bank (ScrollBar2 and ScrollBar4)
+void Form5ScrollBar3Change();  // slip
+void Form5ScrollBar5Change();  // heading
+// "On/Off": toggles the sensor and sends the current pitch and bank.
+void Form5Button1Click();
 
 // Slider positions in "sm.ini" (sections "settings" and "settings2"). A
 // stored value outside a slider's range gives that slider its default; the

@@ -116,4 +116,22 @@ void HalfSecondUpdate();
 // RpmFactor and RotorFactor from the pulse settings.
 void UpdatePulseFactors();
 
+// Temperature in degrees C of a probe reading by its probe type byte (0..6
+// of E2ProbeTypes). Thermocouples (0, 1) and unknown types pass the reading.
+uint16_t ProbeToTemp(uint8_t probeType, uint16_t reading);
+// Four thermocouple words into EngineTemps from channel `first` on (J-type
+// CHT channels scaled to the K-type reading).
+void ApplyThermocouples(const uint16_t words[4], int first);
+// OilPressure from the oil pressure sender (EngineInputs word 6).
+void OilPressFromSender();
+// Contents in litres of tank 1 or 2 from its smoothed sender reading.
+uint16_t TankContents(int tank);
+// Floor of the square root of a 16-bit value.
+uint8_t IntegerSqrt(uint16_t x);
+
+// A dual-panel slave takes over the master's records.
+void ApplyMasterFlightData();
+void ApplyMasterTemps();
+void ApplyMasterEngineData();
+
 }  // namespace kelva

@@ -1,0 +1,9 @@
+#include "instrument/menus/flight_functions.h"
+
+namespace kelva {
+
+FlightFunctionsState FlightFunctions;
+
+void ResetFlightFunctions() { FlightFunctions = FlightFunctionsState{}; }
+
+}  // namespace kelva

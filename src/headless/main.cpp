@@ -1,1 +1,93 @@
-int main() { return 0; }
+// kelvamqt-headless: runs the instrument program without windows, driven by a
+// script, in virtual time.
+//
+//   kelvamqt-headless [--data-dir DIR] [--trace FILE] [--stats]
+//                     [--clock "YYYY-MM-DD HH:MM:SS"] SCRIPT
+//
+// Exit status: 0 done, 1 the run failed (files, the instrument did not stop),
+// 2 bad command line or script.
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "headless/script_runner.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kelvamqt-headless [--data-dir DIR] [--trace FILE] [--stats] "
+    "[--clock \"YYYY-MM-DD HH:MM:SS\"] SCRIPT\n";
+
+// The folder of the running program, ending with '/'.
+std::string ExecutableFolder() {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "./";
+  std::string path(buffer, static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "kelvamqt-headless: %s\n%s", problem, kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kelva::headless::RunOptions options;
+  bool stats = false;
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    // Options take their value as the next word or after '='.
+    auto value = [&](std::string_view name, std::string& out) {
+      if (arg == name) {
+        if (i + 1 >= argc) return false;
+        out = argv[++i];
+        return true;
+      }
+      out = std::string(arg.substr(name.size() + 1));
+      return true;
+    };
+    auto is = [&arg](std::string_view name) {
+      return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=');
+    };
+    if (arg == "--stats") {
+      stats = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (is("--data-dir")) {
+      if (!value("--data-dir", options.dataDir) || options.dataDir.empty()) return Usage("--data-dir needs a folder");
+    } else if (is("--trace")) {
+      if (!value("--trace", options.tracePath) || options.tracePath.empty()) return Usage("--trace needs a file");
+    } else if (is("--clock")) {
+      std::string text;
+      kelva::LocalDateTime clock;
+      if (!value("--clock", text) || !kelva::headless::ParseLocalDateTime(text, clock))
+        return Usage("--clock needs \"YYYY-MM-DD HH:MM:SS\"");
+      options.clock = clock;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage(("unknown option " + std::string(arg)).c_str());
+    } else if (script.empty()) {
+      script = std::string(arg);
+    } else {
+      return Usage("only one script can be run");
+    }
+  }
+  if (script.empty()) return Usage("no script given");
+  if (options.dataDir.empty()) options.dataDir = ExecutableFolder();
+
+  const kelva::headless::RunResult result = kelva::headless::RunScriptFile(script, options);
+  if (result.status != 0) std::fprintf(stderr, "kelvamqt-headless: %s: %s\n", script.c_str(), result.message.c_str());
+  if (stats) {
+    const double wallMs = result.wallSeconds * 1000.0;
+    std::fprintf(stderr, "virtual time %llu ms, wall time %.3f ms, ratio %.1f\n",
+                 static_cast<unsigned long long>(result.virtualMs), wallMs,
+                 wallMs > 0 ? static_cast<double>(result.virtualMs) / wallMs : 0.0);
+  }
+  return result.status;
+}

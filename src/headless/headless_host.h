@@ -1,0 +1,108 @@
+// The host of the headless runner: no windows, virtual time. Every pump of
+// the application (PumpMessages or PumpMessagesIdle) is one millisecond of
+// virtual time; the host's timers fire on their periods inside the pumps, and
+// a pump listener (the script) gets its turn after them. Pumping costs no
+// system call unless something happens, so a run goes far faster than real
+// time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hardware/host_port.h"
+
+namespace kelva::headless {
+
+class TraceWriter;
+
+// Gets a turn at the end of every pump.
+class PumpListener {
+ public:
+  virtual ~PumpListener() = default;
+  virtual void OnPump() = 0;
+};
+
+// What the file dialogs answer: the path, or cancel when none was given.
+struct DialogAnswer {
+  bool given = false;
+  std::string path;
+  int line = 0;  // the script line that gave it, for error reports
+};
+
+// Ends a run from anywhere below the runner (thrown through the application's
+// nested loops, caught by the runner).
+struct RunAbort {
+  int status;           // process exit status
+  std::string message;  // names the script line when one is to blame
+};
+
+class HeadlessHost : public HostPort {
+ public:
+  // `programFolder` ends with '/'; `start` is the local time at virtual 0.
+  HeadlessHost(std::string programFolder, const LocalDateTime& start);
+
+  void PumpMessages() override { Step(); }
+  void PumpMessagesIdle() override { Step(); }
+  void SetLamp(bool lit) override;
+  void ShowMessage(std::string_view text) override;
+  void StatusClear() override {}
+  void StatusShow() override {}
+  void StatusHide() override {}
+  void StatusLine(std::string_view text) override;
+  bool AskSaveFileName(const FileDialogRequest& request, std::string& chosen) override;
+  bool AskOpenFileName(const FileDialogRequest& request, std::string& chosen) override;
+  LocalDateTime LocalTime() override;
+  std::string ProgramFolder() override { return programFolder_; }
+
+  // One millisecond of virtual time: the due timers, then the listener.
+  void Step();
+  uint64_t Now() const { return now_; }
+  const uint64_t* Clock() const { return &now_; }
+
+  // Timers: `handler` runs every `periodMs` while enabled, first one period
+  // after it was enabled. A timer does not fire again inside its own
+  // handler; ticks missed meanwhile are not made up.
+  void AddTimer(std::string name, uint32_t periodMs, void (*handler)(), bool enabled);
+  // False when no timer has this name.
+  bool SetTimerEnabled(std::string_view name, bool enabled);
+
+  void SetTrace(TraceWriter* trace) { trace_ = trace; }
+  void SetPumpListener(PumpListener* listener) { listener_ = listener; }
+
+  // The answer of the file dialogs asked from now on; returns the one it
+  // replaces (callers restore it when their command is done).
+  DialogAnswer SetDialogAnswer(DialogAnswer answer);
+
+  bool LampLit() const { return lampLit_; }
+
+ private:
+  struct Timer {
+    std::string name;
+    uint32_t period;
+    void (*handler)();
+    bool enabled;
+    bool running;
+    uint64_t due;
+  };
+  bool AnswerDialog(const FileDialogRequest& request, std::string& chosen);
+
+  std::string programFolder_;
+  int64_t startDays_ = 0;      // the start's day number (days since 1970-01-01)
+  int64_t startSeconds_ = 0;   // its seconds into that day
+  uint64_t cachedSecond_ = UINT64_MAX;
+  LocalDateTime cachedTime_;
+  uint64_t now_ = 0;
+  std::vector<Timer> timers_;
+  TraceWriter* trace_ = nullptr;
+  PumpListener* listener_ = nullptr;
+  DialogAnswer dialogAnswer_;
+  bool lampLit_ = false;
+};
+
+// Day number of a civil date (days since 1970-01-01) and back.
+int64_t DaysFromCivil(int year, int month, int day);
+void CivilFromDays(int64_t days, int& year, int& month, int& day);
+
+}  // namespace kelva::headless

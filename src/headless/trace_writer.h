@@ -1,0 +1,56 @@
+// The runner's event trace: one line per event, led by the virtual time in
+// milliseconds.
+//
+//   T text COL ROW DH INV "TEXT"   every WriteText (cursor at the call)
+//   T gtext X Y PEN "TEXT"         every DrawGraphText
+//   T clear text | T clear all     ClearTextLayer | ClearScreen
+//   T lamp on | T lamp off         every SetLamp call
+//   T message "TEXT"               every message box
+//   T status "TEXT"                every status window line
+//
+// Texts are quoted by QuoteTraceText.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "hardware/display.h"
+
+namespace kelva::headless {
+
+// "TEXT" with its quotes: bytes 0x20..0x7E as they are except '"' and '\',
+// which get a backslash; every other byte as \xHH (upper-case hex).
+std::string QuoteTraceText(std::string_view text);
+
+class TraceWriter : public DisplayTraceSink {
+ public:
+  // `clock` is the virtual time in ms, read for every line.
+  explicit TraceWriter(const uint64_t* clock) : clock_(clock) {}
+  ~TraceWriter() override;
+  TraceWriter(const TraceWriter&) = delete;
+  TraceWriter& operator=(const TraceWriter&) = delete;
+
+  // Creates or truncates the trace file; false when it cannot be opened.
+  bool Open(const std::string& path);
+  // Flushes and closes; false when anything could not be written.
+  bool Close();
+
+  void OnWriteText(int column, int row, bool doubleHeight, bool inverse, const Text40& text) override;
+  void OnGraphText(int x, int y, int pen, const Text40& text) override;
+  void OnClearTextLayer() override;
+  void OnClearScreen() override;
+  void Lamp(bool lit);
+  void Message(std::string_view text);
+  void Status(std::string_view text);
+
+ private:
+  void Line(const char* event, std::string_view quoted = {});
+
+  const uint64_t* clock_;
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace kelva::headless

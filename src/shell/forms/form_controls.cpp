@@ -1,0 +1,61 @@
+#include "shell/forms/form_controls.h"
+
+#include "hardware/sensor_windows.h"
+
+namespace kelva {
+namespace {
+
+int32_t Clamp(int32_t value, int32_t lo, int32_t hi) { return value < lo ? lo : (value > hi ? hi : value); }
+
+// TForm3: the engine data unit window; index = slider number - 1.
+bool SetForm3Slider(int index, int32_t value) {
+  Sensors.Form3ScrollBar[index] = Clamp(value, 0, Form3SliderMax(index));
+  return true;
+}
+void ClickForm3Button1(int) { Sensors.EngineUnitOn = Sensors.EngineUnitOn ? 0 : 1; }
+
+// TForm4: the pressure sensor window; index = slider number - 1.
+bool SetForm4Slider(int index, int32_t value) {
+  Sensors.Form4ScrollBar[index] = Clamp(value, 0, kPressureSliderMax);
+  return true;
+}
+
+}  // namespace
+
+const FormControl kFormControls[] = {
+    {"TForm3.ScrollBar1", 0, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar2", 1, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar3", 2, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar4", 3, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar5", 4, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar6", 5, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar7", 6, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar8", 7, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar9", 8, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar10", 9, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar11", 10, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar12", 11, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar13", 12, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar14", 13, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar15", 14, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar16", 15, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar17", 16, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar18", 17, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar19", 18, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar20", 19, &SetForm3Slider, nullptr},
+    {"TForm3.ScrollBar21", 20, &SetForm3Slider, nullptr},
+    {"TForm3.Button1", 0, nullptr, &ClickForm3Button1},
+    {"TForm4.ScrollBar1", 0, &SetForm4Slider, nullptr},
+    {"TForm4.ScrollBar2", 1, &SetForm4Slider, nullptr},
+};
+const int kFormControlCount = sizeof(kFormControls) / sizeof(kFormControls[0]);
+
+const Image2MouseHandler kImage2Mouse = nullptr;
+
+const FormControl* FindFormControl(std::string_view name) {
+  for (int i = 0; i < kFormControlCount; ++i)
+    if (name == kFormControls[i].name) return &kFormControls[i];
+  return nullptr;
+}
+
+}  // namespace kelva

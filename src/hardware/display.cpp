@@ -1,47 +1,508 @@
-// Placeholder: replaced by the display controller emulation.
+// Display controller emulation: the text layer written a byte (8 pixels) at a
+// time through the address register, the graphics layer with pixels, lines
+// and small-font text, the mini bitmap the application composes off screen,
+// and the start-up logo. Every pixel lands directly in the two pictures of
+// `Lcd`; nothing here allocates or lets the host handle events.
 #include "hardware/display.h"
 
+#include <cstring>
+#include <new>
+#include <type_traits>
+
 #include "hardware/host_port.h"
+#include "instrument/display/layout.h"
 
 namespace kelva {
 
 DisplayState Lcd;
-namespace { DisplayTraceSink* g_sink = nullptr; }
 
-void ResetDisplay() { Lcd = DisplayState{}; }
+namespace {
+
+DisplayTraceSink* g_sink = nullptr;
+
+constexpr int kTextRowBytes = 40;
+constexpr unsigned kTextMemorySize = 10240;  // 256 rows of 40 bytes
+constexpr int kMiniWidth = 80;
+constexpr int kMiniHeight = 56;
+constexpr int kMiniColumnBytes = 56;
+constexpr uint8_t kBlankGlyph[8] = {};
+
+bool InPicture(int px, int py) { return px >= 0 && py >= 0 && px < kPictureWidth && py < kPictureHeight; }
+
+// Both painters take LCD coordinates; the margin is added here.
+void PaintText(int x, int y, uint8_t colour) {
+  const int px = x + kLcdMargin;
+  const int py = y + kLcdMargin;
+  if (InPicture(px, py)) Lcd.TextLayer[py][px] = colour;
+}
+
+void PaintGraph(int x, int y, uint8_t colour) {
+  const int px = x + kLcdMargin;
+  const int py = y + kLcdMargin;
+  if (InPicture(px, py)) Lcd.GraphLayer[py][px] = colour;
+}
+
+uint8_t PenColour() { return Lcd.PenOn == 1 ? kBlack : kWhite; }
+
+void FillText(uint8_t colour) { std::memset(Lcd.TextLayer, colour, sizeof Lcd.TextLayer); }
+void FillGraph(uint8_t colour) { std::memset(Lcd.GraphLayer, colour, sizeof Lcd.GraphLayer); }
+
+// The 8 x 8 cell WriteText draws for code c, or nullptr when it draws nothing
+// (big-digit codes in double height). Codes without a glyph of their own
+// draw a blank cell, like a space.
+const uint8_t* TextGlyph(uint8_t c, bool doubleHeight) {
+  if (c >= 0x20 && c <= 0x7F) return TextFont[c - 0x20];
+  if (c >= 0x80 && c <= 0x88) return doubleHeight ? kBlankGlyph : BarFont[c - 0x80];
+  if (c >= 0x90 && c <= 0xB2) return SymbolFont[c - 0x90];
+  if (c >= 0xC0) {
+    if (doubleHeight) return nullptr;
+    return c <= 0xF3 ? BigDigitFont[c - 0xC0] : kBlankGlyph;
+  }
+  return kBlankGlyph;
+}
+
+// Bresenham line from the graphics cursor (cx, cy) to (x, y) as the
+// controller driver draws it: thickening pixels on the minor axis at every
+// step but the last, so both end points stay one pixel wide. `Coord` is the
+// coordinate arithmetic: int for the LCD, wrapping signed bytes for the mini
+// bitmap.
+template <typename Coord, typename Plot>
+void TraceLine(Coord& cx, Coord& cy, Coord x, Coord y, Plot plot) {
+  const Coord dx = Coord(x - cx);
+  const Coord dy = Coord(y - cy);
+  const Coord sx = Coord(Sign(dx));
+  const Coord sy = Coord(Sign(dy));
+  const Coord ax = Coord(dx < 0 ? -int(dx) : int(dx));
+  const Coord ay = Coord(dy < 0 ? -int(dy) : int(dy));
+  plot(cx, cy);
+  if (ax > ay) {
+    Coord e = Coord(-(ax / 2));
+    while (cx != x) {
+      e = Coord(e + ay);
+      cx = Coord(cx + sx);
+      if (e > 0) {
+        cy = Coord(cy + sy);
+        e = Coord(e - ax);
+      }
+      plot(cx, cy);
+      if (cx != x) {
+        if (Lcd.LineWidth > 1) plot(cx, Coord(cy - 1));
+        if (Lcd.LineWidth > 2) plot(cx, Coord(cy + 1));
+      }
+    }
+  } else {
+    Coord e = Coord(-(ay / 2));
+    while (cy != y) {
+      e = Coord(e + ax);
+      cy = Coord(cy + sy);
+      if (e > 0) {
+        cx = Coord(cx + sx);
+        e = Coord(e - ay);
+      }
+      plot(cx, cy);
+      if (cy != y) {
+        if (Lcd.LineWidth > 1) plot(Coord(cx - 1), cy);
+        if (Lcd.LineWidth > 2) plot(Coord(cx + 1), cy);
+      }
+    }
+  }
+}
+
+template <typename Plot>
+void LcdLine(uint16_t x, uint8_t y, Plot plot) {
+  int tx = x > kLcdWidth - 1 ? kLcdWidth - 1 : x;
+  int ty = y > kLcdHeight - 1 ? kLcdHeight - 1 : y;
+  int cx = Lcd.GraphX;
+  int cy = Lcd.GraphY;
+  TraceLine<int>(cx, cy, tx, ty, plot);
+  Lcd.GraphX = static_cast<uint16_t>(cx);
+  Lcd.GraphY = static_cast<uint8_t>(cy);
+  ++Lcd.Revision;
+}
+
+// Signed 8-bit arithmetic that wraps like the controller driver's bytes.
+struct Byte {
+  int8_t v;
+  constexpr Byte(int value = 0) : v(static_cast<int8_t>(static_cast<uint8_t>(value))) {}
+  constexpr operator int() const { return v; }
+};
+
+void SetMini(int x, int y) {
+  uint8_t& b = Lcd.MiniBitmap[(x / 8) * kMiniColumnBytes + y];
+  b = static_cast<uint8_t>(b | (1u << (x % 8)));
+}
+
+bool MiniSet(int x, int y) { return (Lcd.MiniBitmap[(x / 8) * kMiniColumnBytes + y] >> (x % 8)) & 1u; }
+
+// One row of MiniFillFromCorner: right from x0 up to a set pixel or the edge,
+// then left from x0 - 1. True when any pixel was set.
+bool FillRow(int x0, int y) {
+  bool changed = false;
+  for (int x = x0; x < kMiniWidth && !MiniSet(x, y); ++x) {
+    SetMini(x, y);
+    changed = true;
+  }
+  for (int x = x0 - 1; x >= 0 && !MiniSet(x, y); --x) {
+    SetMini(x, y);
+    changed = true;
+  }
+  return changed;
+}
+
+}  // namespace
+
+static_assert(std::is_trivially_destructible<DisplayState>::value, "the display state is rebuilt in place");
+
+void ResetDisplay() {
+  // Rebuilt in place: the state is far too large for a temporary copy. The
+  // revision keeps counting so that a host never mistakes the fresh pictures
+  // for ones it has already shown.
+  const uint32_t revision = Lcd.Revision;
+  new (&Lcd) DisplayState();
+  FillText(kBackground);
+  FillGraph(kWhite);
+  Lcd.Revision = revision + 1;
+}
+
 void SetDisplayTraceSink(DisplayTraceSink* sink) { g_sink = sink; }
+
+// ---------------------------------------------------------------------------
+// Text layer.
+
 void LcdSetAddress(uint16_t address) { Lcd.LcdAddress = address; }
-void LcdWriteByte(uint8_t) { ++Lcd.LcdAddress; }
-void SetTextCursor(uint8_t column, uint8_t line) { Lcd.TextColumn = column; Lcd.TextRow = static_cast<uint8_t>(line * 8); }
-void SetTextCursorPixel(uint8_t column, uint8_t row) { Lcd.TextColumn = column; Lcd.TextRow = row; }
-void WriteText() { if (g_sink) g_sink->OnWriteText(Lcd.TextColumn, Lcd.TextRow, Lcd.DoubleHeight, Lcd.InverseText, Lcd.TextBuffer); }
-void WriteTextAt(uint8_t column, uint8_t line, std::string_view text) { Lcd.TextBuffer.assign(text); SetTextCursor(column, line); WriteText(); }
-void ClearTextLayer() { if (g_sink) g_sink->OnClearTextLayer(); }
-void ClearScreen() { if (g_sink) g_sink->OnClearScreen(); }
-void BlitMiniToText(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) {}
-void DrawDialPicture() {}
-void DrawLogo() {}
-void SetGraphCursor(uint16_t x, uint8_t y) { Lcd.GraphX = x; Lcd.GraphY = y; }
-void PlotPixel(int, int) {}
-void XorPixel(int, int) {}
-void LineTo(uint16_t x, uint8_t y) { Lcd.GraphX = x; Lcd.GraphY = y; }
-void XorLineTo(uint16_t x, uint8_t y) { Lcd.GraphX = x; Lcd.GraphY = y; }
-void DrawGraphText() {}
-void DrawFieldFrame(uint8_t, uint8_t, uint8_t) {}
-void BlitMiniToGraph(uint8_t, uint8_t) {}
-void Button14Click() {}
-void MiniPlot(int, int) {}
-void MiniLineTo(uint8_t, uint8_t) {}
-void MiniFillFromCorner(uint8_t) {}
-void MiniWriteText(std::string_view, uint8_t) {}
-bool MiniPixel(int, int) { return false; }
+
+void LcdWriteByte(uint8_t value) {
+  const unsigned address = Lcd.LcdAddress % kTextMemorySize;
+  const int row = static_cast<int>(address / kTextRowBytes);
+  const int column = static_cast<int>(address % kTextRowBytes);
+  // Rows 240..255 lie below the LCD; what reaches the margin is painted.
+  const int py = row + kLcdMargin;
+  if (py < kPictureHeight) {
+    const uint8_t bits = Lcd.InverseText ? static_cast<uint8_t>(~value) : value;
+    uint8_t* pixel = &Lcd.TextLayer[py][8 * column + kLcdMargin];
+    for (int i = 0; i < 8; ++i) pixel[i] = (bits >> (7 - i)) & 1 ? kBlack : kBackground;
+    ++Lcd.Revision;
+  }
+  ++Lcd.LcdAddress;
+}
+
+void SetTextCursor(uint8_t column, uint8_t line) {
+  Lcd.TextColumn = column;
+  Lcd.TextRow = static_cast<uint8_t>(line * 8);
+}
+
+void SetTextCursorPixel(uint8_t column, uint8_t row) {
+  Lcd.TextColumn = column;
+  Lcd.TextRow = row;
+}
+
+void WriteText() {
+  if (g_sink)
+    g_sink->OnWriteText(Lcd.TextColumn, Lcd.TextRow, Lcd.DoubleHeight != 0, Lcd.InverseText != 0, Lcd.TextBuffer);
+  const bool doubleHeight = Lcd.DoubleHeight != 0;
+  for (std::size_t i = 0; i < Lcd.TextBuffer.size(); ++i) {
+    const uint8_t* glyph = TextGlyph(Lcd.TextBuffer[i], doubleHeight);
+    if (glyph) {
+      const uint16_t cell = static_cast<uint16_t>(Lcd.TextColumn + Lcd.TextRow * kTextRowBytes);
+      for (int j = 0; j < 8; ++j) {
+        if (doubleHeight) {
+          LcdSetAddress(static_cast<uint16_t>(cell + 2 * j * kTextRowBytes));
+          LcdWriteByte(glyph[j]);
+          LcdSetAddress(static_cast<uint16_t>(cell + (2 * j + 1) * kTextRowBytes));
+          LcdWriteByte(glyph[j]);
+        } else {
+          LcdSetAddress(static_cast<uint16_t>(cell + j * kTextRowBytes));
+          LcdWriteByte(glyph[j]);
+        }
+      }
+    }
+    // The cursor stops in the last column: further characters overwrite it.
+    if (Lcd.TextColumn < 39) ++Lcd.TextColumn;
+  }
+}
+
+void WriteTextAt(uint8_t column, uint8_t line, std::string_view text) {
+  Lcd.TextBuffer.assign(text);  // keeps at most 40 characters
+  SetTextCursor(column, line);
+  WriteText();
+}
+
+void ClearTextLayer() {
+  if (g_sink) g_sink->OnClearTextLayer();
+  FillText(kBackground);
+  ++Lcd.Revision;
+}
+
+void ClearScreen() {
+  if (g_sink) g_sink->OnClearScreen();
+  FillText(kBackground);
+  FillGraph(kWhite);
+  ++Lcd.Revision;
+}
+
+void BlitMiniToText(uint8_t column, uint8_t y, uint8_t columns, uint8_t rows, uint8_t firstRow) {
+  // Callers stay inside the bitmap; the limits keep a careless call there too.
+  const int lastColumn = columns < 10 ? columns : 10;
+  const int x0 = column * 8;
+  for (int c = 0; c < lastColumn; ++c) {
+    for (int r = 0; r < rows && firstRow + r < kMiniHeight; ++r) {
+      const uint8_t bits = Lcd.MiniBitmap[c * kMiniColumnBytes + firstRow + r];
+      for (int k = 0; k < 8; ++k) PaintText(x0 + 8 * c + k, y + r, (bits >> k) & 1 ? kBlack : kBackground);
+    }
+  }
+  ++Lcd.Revision;
+}
+
+void DrawDialPicture() {
+  const int x0 = (Layout.ItemColumn + 2) * 8;
+  const int y0 = Layout.ItemRow;
+  for (int column = 0; column < 9; ++column) {
+    for (int row = 0; row < 104; ++row) {
+      const uint8_t bits = DialPicture[column * 104 + row];
+      for (int k = 0; k < 8; ++k)
+        PaintText(x0 + 8 * column + k, y0 + row, (bits >> (7 - k)) & 1 ? kBlack : kBackground);
+    }
+  }
+  ++Lcd.Revision;
+}
+
+void DrawLogo() {
+  const uint8_t* data = Lcd.LogoLoaded ? Lcd.LogoBuffer : BuiltInLogo;
+  const std::size_t size = Lcd.LogoLoaded ? sizeof Lcd.LogoBuffer : sizeof BuiltInLogo;
+  std::size_t p = 0;
+  // Bytes past the end of the data read as 0x00, so missing lines are empty.
+  auto next = [&]() -> uint8_t { return p < size ? data[p++] : (++p, 0); };
+  for (int line = 0; line < 120; ++line) {
+    LcdSetAddress(static_cast<uint16_t>(line * kTextRowBytes));
+    uint8_t b = next();
+    if (b == 0x00) {
+      // An empty line repeats the row above; the first row has none above.
+      uint8_t* row = &Lcd.TextLayer[line + kLcdMargin][kLcdMargin];
+      if (line == 0)
+        std::memset(row, kBackground, kLcdWidth);
+      else
+        std::memcpy(row, &Lcd.TextLayer[line - 1 + kLcdMargin][kLcdMargin], kLcdWidth);
+      continue;
+    }
+    for (; b != 0x00; b = next()) {
+      if (b < 0x80) {
+        for (int i = 0; i < b; ++i) LcdWriteByte(0x00);
+      } else {
+        for (int i = 0; i < (b & 0x7F); ++i) LcdWriteByte(next());
+      }
+    }
+  }
+  ++Lcd.Revision;
+}
+
+// ---------------------------------------------------------------------------
+// Graphics layer.
+
+void SetGraphCursor(uint16_t x, uint8_t y) {
+  Lcd.GraphX = x;
+  Lcd.GraphY = y;
+}
+
+void PlotPixel(int x, int y) {
+  PaintGraph(x, y, PenColour());
+  ++Lcd.Revision;
+}
+
+void XorPixel(int x, int y) {
+  uint8_t colour = kWhite;
+  if (Lcd.PenOn == 1) colour = GraphPixel(x, y) == kBlack ? kWhite : kBlack;
+  PaintGraph(x, y, colour);
+  ++Lcd.Revision;
+}
+
+void LineTo(uint16_t x, uint8_t y) {
+  const uint8_t colour = PenColour();
+  LcdLine(x, y, [colour](int px, int py) { PaintGraph(px, py, colour); });
+}
+
+void XorLineTo(uint16_t x, uint8_t y) {
+  LcdLine(x, y, [](int px, int py) { XorPixel(px, py); });
+}
+
+void DrawGraphText() {
+  if (g_sink) g_sink->OnGraphText(Lcd.GraphX, Lcd.GraphY, Lcd.PenOn, Lcd.TextBuffer);
+  // Erasing text paints opaque background, unlike erasing pixels or lines.
+  const uint8_t colour = Lcd.PenOn != 0 ? kBlack : kBackground;
+  for (std::size_t i = 0; i < Lcd.TextBuffer.size(); ++i) {
+    const uint8_t c = Lcd.TextBuffer[i];
+    const bool small = c < 0x80;
+    const uint8_t* glyph = nullptr;
+    if (small && c >= 0x20 && c <= 0x7E) glyph = SmallFont[c - 0x20];
+    if (!small && c >= 0x90 && c <= 0xB2) glyph = SymbolFont[c - 0x90];
+    const int size = small ? 7 : 8;
+    if (glyph) {
+      for (int j = 0; j < size; ++j)
+        for (int k = 0; k < size; ++k)
+          if ((glyph[j] >> (7 - k)) & 1) PaintGraph(Lcd.GraphX + k, Lcd.GraphY + j, colour);
+    }
+    // Near the right edge the position stops: characters overwrite the last.
+    if (small && Lcd.GraphX < 313) Lcd.GraphX = static_cast<uint16_t>(Lcd.GraphX + 6);
+    if (!small && Lcd.GraphX < 311) Lcd.GraphX = static_cast<uint16_t>(Lcd.GraphX + 8);
+  }
+  ++Lcd.Revision;
+}
+
+void DrawFieldFrame(uint8_t line, uint8_t column, uint8_t length) {
+  // Open at the top: the sides stand in the middle of the cells just left
+  // and just right of the field.
+  const int h = Lcd.DoubleHeight ? 15 : 7;
+  const int w = length + 1;
+  const int top = 8 * line;
+  const int left = 8 * column + 4;
+  const int right = 8 * (column + w) + 4;
+  const uint8_t colour = PenColour();
+  for (int s = 0; s <= h; ++s) {
+    PaintGraph(left, top + s, colour);
+    PaintGraph(right, top + s, colour);
+  }
+  for (int s = 0; s <= 8 * w; ++s) PaintGraph(left + s, top + h, colour);
+  ++Lcd.Revision;
+}
+
+void BlitMiniToGraph(uint8_t column, uint8_t y) {
+  const int x0 = column * 8;
+  for (int c = 0; c < 10; ++c) {
+    for (int r = 0; r < kMiniHeight; ++r) {
+      const uint8_t bits = Lcd.MiniBitmap[c * kMiniColumnBytes + r];
+      for (int k = 0; k < 8; ++k) PaintGraph(x0 + 8 * c + k, y + r, (bits >> k) & 1 ? kBlack : kWhite);
+    }
+  }
+  ++Lcd.Revision;
+  Button14Click();
+}
+
+// The fixed aircraft symbol over the attitude picture, drawn with XOR so it
+// stays visible over sky and ground: five pitch lines (the middle one
+// thick), a small circle and a fin.
+void Button14Click() {
+  if (!LoadItemLocation(15)) return;  // attitude item not on this page
+  const int x = Layout.ItemX;
+  const int y = Layout.ItemRow;
+  for (int i = 0; i < 5; ++i) {
+    Lcd.LineWidth = i == 2 ? 3 : 1;
+    SetGraphCursor(static_cast<uint16_t>(x + 25), static_cast<uint8_t>(y + 8 + 10 * i));
+    XorLineTo(static_cast<uint16_t>(x + 55), static_cast<uint8_t>(y + 8 + 10 * i));
+  }
+
+  // Midpoint circle of radius 5; points met twice cancel out, leaving gaps
+  // at the top, bottom, left and right.
+  const int cx = x + 40;
+  const int cy = y + 28;
+  int px = 0;
+  int py = 5;
+  int d = 3 - 2 * 5;
+  auto eight = [&]() {
+    XorPixel(cx + px, cy + py);
+    XorPixel(cx - px, cy + py);
+    XorPixel(cx + px, cy - py);
+    XorPixel(cx - px, cy - py);
+    XorPixel(cx + py, cy + px);
+    XorPixel(cx - py, cy + px);
+    XorPixel(cx + py, cy - px);
+    XorPixel(cx - py, cy - px);
+  };
+  while (py >= px) {
+    eight();
+    if (d < 0) {
+      d += 4 * px + 6;
+    } else {
+      d += 4 * (px - py) + 10;
+      --py;
+    }
+    ++px;
+  }
+  if (py == px) eight();
+
+  Lcd.LineWidth = 3;
+  SetGraphCursor(static_cast<uint16_t>(x + 40), static_cast<uint8_t>(y + 28));
+  XorLineTo(static_cast<uint16_t>(x + 40), static_cast<uint8_t>(y + 17));
+}
+
+// ---------------------------------------------------------------------------
+// Mini bitmap.
+
+void MiniPlot(int x, int y) {
+  if (x < 0 || y < 0 || x >= kMiniWidth || y >= kMiniHeight) return;
+  uint8_t& b = Lcd.MiniBitmap[(x / 8) * kMiniColumnBytes + y];
+  const uint8_t mask = static_cast<uint8_t>(1u << (x % 8));
+  b = Lcd.PenOn == 1 ? static_cast<uint8_t>(b | mask) : static_cast<uint8_t>(b & ~mask);
+}
+
+void MiniLineTo(uint8_t x, uint8_t y) {
+  // The driver works in signed bytes here: the end point is clamped to
+  // 127 / 63 only, and points off the bitmap fall away in MiniPlot.
+  Byte cx(Lcd.GraphX & 0xFF);
+  Byte cy(Lcd.GraphY);
+  TraceLine<Byte>(cx, cy, Byte(x > 127 ? 127 : x), Byte(y > 63 ? 63 : y),
+                  [](Byte px, Byte py) { MiniPlot(px, py); });
+  Lcd.GraphX = static_cast<uint8_t>(cx.v);
+  Lcd.GraphY = static_cast<uint8_t>(cy.v);
+}
+
+void MiniFillFromCorner(uint8_t corner) {
+  if (corner > 3) return;
+  const int x0 = corner == 0 || corner == 3 ? 0 : kMiniWidth - 1;
+  const int y0 = corner < 2 ? 0 : kMiniHeight - 1;
+  // Down from the corner row while rows change, then up from the row above.
+  for (int y = y0;; ++y)
+    if (!FillRow(x0, y) || y + 1 > kMiniHeight - 1) break;
+  for (int y = y0 - 1; y >= 0; --y)
+    if (!FillRow(x0, y)) break;
+}
+
+void MiniWriteText(std::string_view text, uint8_t row) {
+  for (int i = 0; i < 7; ++i) {
+    const int y = row + i;
+    int x = 0;
+    for (const char ch : text) {
+      const uint8_t c = static_cast<uint8_t>(ch);
+      if (c >= 0x20 && c <= 0x7E) {
+        const uint8_t bits = SmallFont[c - 0x20][i];
+        for (int k = 0; k < 5; ++k)
+          if (((bits >> (6 - k)) & 1) != 0 && x + k < kMiniWidth && y < kMiniHeight) SetMini(x + k, y);
+      }
+      x += 6;
+    }
+  }
+}
+
+bool MiniPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= kMiniWidth || y >= kMiniHeight) return false;
+  return MiniSet(x, y);
+}
+
+// ---------------------------------------------------------------------------
+// Lamp and helpers.
+
 void LampOn() { Host().SetLamp(true); }
 void LampOff() { Host().SetLamp(false); }
+
 int ByteToSigned(uint16_t v) { return v <= 127 ? v : (v % 256) - 256; }
 int Sign(int32_t v) { return (v > 0) - (v < 0); }
-int32_t ClampToRange(int32_t value, int32_t lo, int32_t hi, int32_t d) { return (value >= lo && value <= hi) ? value : d; }
-uint8_t CompositePixel(int, int) { return kBackground; }
-uint8_t TextPixel(int, int) { return kBackground; }
-uint8_t GraphPixel(int, int) { return kWhite; }
+int32_t ClampToRange(int32_t value, int32_t lo, int32_t hi, int32_t defaultValue) {
+  return value >= lo && value <= hi ? value : defaultValue;
+}
+
+uint8_t TextPixel(int x, int y) {
+  const int px = x + kLcdMargin;
+  const int py = y + kLcdMargin;
+  return InPicture(px, py) ? Lcd.TextLayer[py][px] : static_cast<uint8_t>(kWhite);
+}
+
+uint8_t GraphPixel(int x, int y) {
+  const int px = x + kLcdMargin;
+  const int py = y + kLcdMargin;
+  return InPicture(px, py) ? Lcd.GraphLayer[py][px] : static_cast<uint8_t>(kWhite);
+}
+
+uint8_t CompositePixel(int x, int y) {
+  const uint8_t graph = GraphPixel(x, y);
+  return graph != kWhite ? graph : TextPixel(x, y);
+}
 
 }  // namespace kelva

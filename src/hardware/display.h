@@ -121,13 +121,14 @@ uint8_t CompositePixel(int x, int y);
 uint8_t TextPixel(int x, int y);
 uint8_t GraphPixel(int x, int y);
 
-// Fonts and pictures (hardware/fonts).
-extern const uint8_t TextFont[96][8];       // 0x20..0x7F
-extern const uint8_t BarFont[9][8];         // 0x80..0x88
-extern const uint8_t BigDigitFont[52][8];   // 0xC0..0xF3
-extern const uint8_t SymbolFont[35][8];     // 0x90..0xB2
-extern const uint8_t SmallFont[95][7];      // 0x20..0x7E
-extern const uint8_t DialPicture[936];      // 9 byte-columns of 104 rows
-extern const uint8_t BuiltInLogo[1450];
+// Fonts and pictures (hardware/fonts). They are built from drawings while
+// compiling, hence references to the built tables; use them as arrays.
+extern const uint8_t (&TextFont)[96][8];      // 0x20..0x7F
+extern const uint8_t (&BarFont)[9][8];        // 0x80..0x88
+extern const uint8_t (&BigDigitFont)[52][8];  // 0xC0..0xF3
+extern const uint8_t (&SymbolFont)[35][8];    // 0x90..0xB2
+extern const uint8_t (&SmallFont)[95][7];     // 0x20..0x7E
+extern const uint8_t (&DialPicture)[936];     // 9 byte-columns of 104 rows
+extern const uint8_t (&BuiltInLogo)[1450];
 
 }  // namespace kelva

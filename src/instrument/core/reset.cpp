@@ -15,6 +15,7 @@
 #include "instrument/display/flight_items.h"
 #include "instrument/display/layout.h"
 #include "instrument/display/primitives.h"
+#include "instrument/display/readouts.h"
 #include "instrument/menus/flight_functions.h"
 #include "instrument/menus/menu_engine.h"
 #include "shell/forms/main_form.h"
@@ -36,6 +37,7 @@ void ResetProgramState() {
   ResetDesignerModel();
   ResetFlightItems();
   ResetEngineItems();
+  ResetReadouts();
   ResetPrimitives();
   ResetMenus();
   ResetFlightFunctions();

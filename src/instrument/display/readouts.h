@@ -3,7 +3,23 @@
 // registers their update routines, which rewrite them twice a second.
 #pragma once
 
+#include <cstdint>
+
 namespace kelva {
+
+// The outside-air temperature used by the ICE warning, taken from the ambient
+// temperature probe.
+struct ReadoutsState {
+  int16_t OutsideAirTemp = 0;       // degrees C
+  int16_t OutsideAirTempShown = 0;  // the same in the display unit
+  uint8_t OutsideAirTempValid = 0;  // 0 without a probe
+};
+extern ReadoutsState Readouts;
+
+void ResetReadouts();
+// OutsideAirTemp, OutsideAirTempShown and OutsideAirTempValid from the
+// ambient temperature reading.
+void ConvertOutsideAirTemp();
 
 void UpdateDensityAlt();
 void UpdateAirPressure();

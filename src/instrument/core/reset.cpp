@@ -17,6 +17,7 @@
 #include "instrument/display/primitives.h"
 #include "instrument/display/readouts.h"
 #include "instrument/menus/flight_functions.h"
+#include "instrument/menus/menu_catalogue.h"
 #include "instrument/menus/menu_engine.h"
 #include "shell/forms/main_form.h"
 
@@ -40,6 +41,7 @@ void ResetProgramState() {
   ResetReadouts();
   ResetPrimitives();
   ResetMenus();
+  ResetMenuCatalogue();
   ResetFlightFunctions();
   ResetMainForm();
 }

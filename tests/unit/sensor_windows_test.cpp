@@ -6,6 +6,7 @@
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
+#include "shell/forms/form_controls.h"
 #include "shell/forms/ini_file.h"
 #include "shell/forms/main_form.h"
 #include "test_host.h"
@@ -159,6 +160,17 @@ TEST_F(SensorWindows, AttitudeSlidersWriteTheirVariables) {
   EXPECT_EQ(Air.AttitudeBank, -180);
   EXPECT_EQ(Air.NewAttitudeData, 1);
   EXPECT_FALSE(Form5ScrollBarChange(6, 1));
+}
+
+TEST_F(SensorWindows, ControlRegistryReachesTheAttitudeWindow) {
+  const FormControl* pitch = FindFormControl("TForm5.ScrollBar4");
+  ASSERT_NE(pitch, nullptr);
+  pitch->set(pitch->index, 20);
+  EXPECT_EQ(Air.AttitudePitch, 20);
+  const FormControl* button = FindFormControl("TForm5.Button1");
+  ASSERT_NE(button, nullptr);
+  button->click(button->index);
+  EXPECT_EQ(Air.AttitudeSensorOn, 1);
 }
 
 TEST_F(SensorWindows, OutOfRangeIniValueGivesThatSliderItsDefault) {

@@ -47,6 +47,12 @@ const FormControl kFormControls[] = {
     {"TForm3.Button1", 0, nullptr, &ClickForm3Button1},
     {"TForm4.ScrollBar1", 0, &SetForm4Slider, nullptr},
     {"TForm4.ScrollBar2", 1, &SetForm4Slider, nullptr},
+    {"TForm5.ScrollBar1", 1, &Form5ScrollBarChange, nullptr},
+    {"TForm5.ScrollBar2", 2, &Form5ScrollBarChange, nullptr},
+    {"TForm5.ScrollBar3", 3, &Form5ScrollBarChange, nullptr},
+    {"TForm5.ScrollBar4", 4, &Form5ScrollBarChange, nullptr},
+    {"TForm5.ScrollBar5", 5, &Form5ScrollBarChange, nullptr},
+    {"TForm5.Button1", 0, nullptr, [](int) { Form5Button1Click(); }},
 };
 const int kFormControlCount = sizeof(kFormControls) / sizeof(kFormControls[0]);
 

@@ -33,6 +33,10 @@ struct FileDialogRequest {
   bool mustExist = false;             // open dialogs: the file must exist
 };
 
+// Host windows that the application's menu shows by name.
+enum class HostWindow { EngineDataUnit, PressureSensors, AttitudeSensor };
+constexpr int kHostWindowCount = 3;
+
 class HostPort {
  public:
   virtual ~HostPort() = default;
@@ -55,6 +59,10 @@ class HostPort {
   virtual void StatusShow() = 0;
   virtual void StatusHide() = 0;
   virtual void StatusLine(std::string_view text) = 0;
+
+  // Shows one of the host's windows, or brings it forward when it is shown
+  // already. A host without windows ignores it.
+  virtual void ShowWindow(HostWindow which) { (void)which; }
 
   // File dialogs; false when the user cancelled.
   virtual bool AskSaveFileName(const FileDialogRequest& request, std::string& chosen) = 0;

@@ -12,9 +12,9 @@ const MainMenuEntry kMainMenu[] = {
     {Tx::MenuFile, Tx::MenuSavePanelLayout, "Savepanellayout1Click", nullptr, false, false},
     {Tx::MenuFile, Tx::MenuLoadPanelLayout, "Loadpanellayout1Click", nullptr, false, false},
     {Tx::MenuSimulate, Tx::MenuSwitchOn, "Button1Click", &Button1Click, true, false},
-    {Tx::MenuSimulate, Tx::MenuShowPressureSensors, "PressureSensors1Click", nullptr, false, false},
-    {Tx::MenuSimulate, Tx::MenuShowKoru, "KORU1Click", nullptr, false, false},
-    {Tx::MenuSimulate, Tx::MenuShowNv6rt, "NV6rt1Click", nullptr, false, false},
+    {Tx::MenuSimulate, Tx::MenuShowPressureSensors, "PressureSensors1Click", &PressureSensors1Click, false, false},
+    {Tx::MenuSimulate, Tx::MenuShowKoru, "KORU1Click", &KORU1Click, false, false},
+    {Tx::MenuSimulate, Tx::MenuShowNv6rt, "NV6rt1Click", &NV6rt1Click, false, false},
     {Tx::MenuConnect, Tx::MenuSetupCommsPort, "SetupQuorvexcommsport1Click", nullptr, true, false},
     {Tx::MenuConnect, Tx::MenuDownloadPanel, "DownloadpaneltoKelva1Click", nullptr, false, false},
     {Tx::MenuConnect, Tx::MenuUploadPanel, "UploadpanelfromKelva1Click", nullptr, false, false},
@@ -35,6 +35,12 @@ const MainMenuEntry* FindMainMenuEntry(std::string_view handler) {
     if (handler == kMainMenu[i].handler) return &kMainMenu[i];
   return nullptr;
 }
+
+void PressureSensors1Click() { Host().ShowWindow(HostWindow::PressureSensors); }
+
+void KORU1Click() { Host().ShowWindow(HostWindow::EngineDataUnit); }
+
+void NV6rt1Click() { Host().ShowWindow(HostWindow::AttitudeSensor); }
 
 void Showpaneldesignaid1Click() {
   if (!MainForm.SimulationRunning) {

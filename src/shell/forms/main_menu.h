@@ -30,6 +30,12 @@ extern const int kTopMenuCount;
 // The entry with this handler name, or nullptr.
 const MainMenuEntry* FindMainMenuEntry(std::string_view handler);
 
+// The Simulate menu's window entries: show the pressure sensor, engine data
+// unit and attitude/heading sensor windows (or bring them forward).
+void PressureSensors1Click();
+void KORU1Click();
+void NV6rt1Click();
+
 // "&Show panel design aid": the designer when the simulation runs, else the
 // message that it does not.
 void Showpaneldesignaid1Click();

@@ -8,6 +8,7 @@
 #include "shell/qt/main_window.h"
 #include "shell/qt/qt_host.h"
 #include "shell/qt/qt_text.h"
+#include "shell/qt/sensor_windows.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -25,6 +26,9 @@ int main(int argc, char* argv[]) {
   kelva::SetHost(&host);
   kelva::TForm1 form1(host);
   form1.FormCreate();
+  // The sensor windows, hidden until the Simulate menu shows them; created
+  // after FormCreate so that they start with the slider positions of sm.ini.
+  kelva::CreateSensorWindows(host, &form1);
   form1.show();
   const int result = QApplication::exec();
   kelva::SetHost(nullptr);

@@ -94,6 +94,18 @@ void QtHost::StatusLine(std::string_view text) {
   if (statusWindow_) statusWindow_->AppendLine(ToQString(text));
 }
 
+void QtHost::RegisterWindow(HostWindow which, QWidget* window) { windows_[static_cast<int>(which)] = window; }
+
+void QtHost::ShowWindow(HostWindow which) {
+  QWidget* window = windows_[static_cast<int>(which)].data();
+  if (!window) return;
+  // A minimised window comes back too.
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 bool QtHost::AskFileName(const FileDialogRequest& request, bool save, std::string& chosen) {
   const QString folder =
       request.initialFolder.empty() ? QDir::currentPath() : QString::fromStdString(request.initialFolder);

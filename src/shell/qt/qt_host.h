@@ -30,6 +30,8 @@ class QtHost : public HostPort {
   // status window as the main window's companion.
   void AttachMainWindow(QWidget* mainWindow, QWidget* lcdView, LampShape* lamp);
   TForm2* StatusWindow() const;
+  // A window that ShowWindow shows; created hidden by its owner.
+  void RegisterWindow(HostWindow which, QWidget* window);
 
   void PumpMessages() override;
   void PumpMessagesIdle() override;
@@ -39,6 +41,7 @@ class QtHost : public HostPort {
   void StatusShow() override;
   void StatusHide() override;
   void StatusLine(std::string_view text) override;
+  void ShowWindow(HostWindow which) override;
   bool AskSaveFileName(const FileDialogRequest& request, std::string& chosen) override;
   bool AskOpenFileName(const FileDialogRequest& request, std::string& chosen) override;
   LocalDateTime LocalTime() override;
@@ -54,6 +57,7 @@ class QtHost : public HostPort {
   QPointer<QWidget> lcdView_;
   QPointer<LampShape> lamp_;
   QPointer<TForm2> statusWindow_;
+  QPointer<QWidget> windows_[kHostWindowCount];
   uint32_t repaintedRevision_ = 0;
 };
 

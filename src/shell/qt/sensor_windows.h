@@ -1,0 +1,163 @@
+// The three sensor simulator windows as Qt views over the toolkit-free
+// behaviour in hardware/sensor_windows: the engine data unit (TForm3), the
+// pressure sensors (TForm4) and the attitude/heading sensor (TForm5).
+//
+// The sliders write their positions into `Sensors` (and run the attitude
+// sensor's change handlers); each window reads `Sensors` again whenever it is
+// shown, so that positions loaded from sm.ini at start-up appear. The windows
+// exist from start-up, hidden; closing one only hides it.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace kelva {
+
+class EngineUnitPicture;
+class QtHost;
+
+// A small round status lamp (green when lit).
+class StatusLamp : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr QRgb kLitRgb = 0x34E048;
+  static constexpr QRgb kDarkRgb = 0x1E3A22;
+
+  explicit StatusLamp(QWidget* parent);
+  void SetLit(bool lit);
+  bool IsLit() const { return lit_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool lit_ = false;
+};
+
+// What the sensor windows share: a fixed size, reading `Sensors` when shown,
+// and a slow poll of the state that can change without the window (a lamp).
+class SensorWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Sets the slider positions and lamps from the current state, without
+  // running any change handler.
+  virtual void Refresh() = 0;
+
+ protected:
+  SensorWindow(QWidget* owner, const char* name, QSize size);
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  // Called while shown, a few times a second.
+  virtual void Poll() {}
+
+ private:
+  QTimer* pollTimer_;
+};
+
+// Engine data unit window: the unit's picture, its on/off button and 21
+// sliders.
+class TForm3 : public SensorWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 624;
+  static constexpr int kHeight = 464;
+  static constexpr int kSliderCount = 21;
+
+  explicit TForm3(QWidget* owner);
+
+  void Refresh() override;
+  // n = 1..21.
+  QScrollBar* ScrollBar(int n) const;
+  QLabel* ValueLabel(int n) const;
+  QPushButton* Button1() const { return button1_; }
+  EngineUnitPicture* Image1() const { return image1_; }
+
+ protected:
+  void Poll() override;
+
+ private:
+  void ScrollBarChange(int n, int position);
+  void Button1Click();
+
+  EngineUnitPicture* image1_;
+  QPushButton* button1_;
+  QScrollBar* scrollBars_[kSliderCount] = {};
+  QLabel* values_[kSliderCount] = {};
+};
+
+// Pressure sensor window: two vertical sliders, 0 at the top.
+class TForm4 : public SensorWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 302;
+  static constexpr int kHeight = 334;
+  static constexpr int kSliderCount = 2;
+
+  explicit TForm4(QWidget* owner);
+
+  void Refresh() override;
+  // n = 1..2.
+  QScrollBar* ScrollBar(int n) const;
+  QLabel* ValueLabel(int n) const;
+
+ private:
+  void ScrollBarChange(int n, int position);
+
+  QScrollBar* scrollBars_[kSliderCount] = {};
+  QLabel* values_[kSliderCount] = {};
+};
+
+// Attitude/heading sensor window: heading, rate of turn, pitch, bank and
+// slip sliders and the sensor's on/off button with a lamp that shows whether
+// the instrument counts the sensor as present.
+class TForm5 : public SensorWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 212;
+  static constexpr int kHeight = 314;
+
+  explicit TForm5(QWidget* owner);
+
+  void Refresh() override;
+  // Control number 1..5 (ScrollBar1 rate of turn, 2 bank, 3 slip, 4 pitch,
+  // 5 heading).
+  QScrollBar* ScrollBar(int n) const;
+  QLabel* ValueLabel(int n) const;
+  QPushButton* Button1() const { return button1_; }
+  StatusLamp* SensorLamp() const { return lamp_; }
+
+ protected:
+  void Poll() override;
+
+ private:
+  void ScrollBarChange(int n, int position);
+  void Button1Click();
+
+  QScrollBar* scrollBars_[6] = {};  // index = control number, 0 unused
+  QLabel* values_[6] = {};
+  QPushButton* button1_;
+  StatusLamp* lamp_;
+};
+
+struct SensorWindows {
+  TForm3* form3;
+  TForm4* form4;
+  TForm5* form5;
+};
+
+// Creates the three windows hidden, in the order TForm3, TForm4, TForm5, owned
+// by the main window, and registers them with the host so that the menu can
+// show them. Runs after the main window's FormCreate has loaded the slider
+// positions.
+SensorWindows CreateSensorWindows(QtHost& host, QWidget* owner);
+
+}  // namespace kelva

@@ -230,7 +230,7 @@ TEST_F(MenuEngine, CentredLineStartsHalfItsWidthLeftOfTheMiddle) {
   RunMenu(table, 1, true, "Main Menu");
   int column = -1;
   for (const Written& w : recorder.writes)
-    if (w.row == 32) column = w.column;
+    if (w.row == 32 && column < 0) column = w.column;
   EXPECT_EQ(column, 20 - (8 + 0 + 2) / 2);
   EXPECT_EQ(LineText(0), "Main Menu");
 }

@@ -99,7 +99,7 @@ void RunMenu(const MenuEntry* table, uint16_t count, bool centred, std::string_v
   for (;;) {
     // Only a fast pass delivers a key; a half-second update leaves the key
     // code of an earlier pass alone.
-    uint8_t key = MenuServiceStep() ? Core.KeyCode : kKeyNone;
+    uint8_t key = MenuServiceStep() ? Core.KeyCode : static_cast<uint8_t>(kKeyNone);
     const MenuEntry& entry = table[sel];
     switch (key) {
       case kKeyMenu:
@@ -190,7 +190,7 @@ void RunToggleList(ToggleName names, uint16_t count, void* data, std::string_vie
   int top = 0;
   DrawToggleList(names, count, data, title, mode, sel, top);
   for (;;) {
-    uint8_t key = MenuServiceStep() ? Core.KeyCode : kKeyNone;
+    uint8_t key = MenuServiceStep() ? Core.KeyCode : static_cast<uint8_t>(kKeyNone);
     switch (key) {
       case kKeyMenu:
         Lcd.DoubleHeight = 0;

@@ -34,8 +34,8 @@ struct FileDialogRequest {
 };
 
 // Host windows that the application's menu shows by name.
-enum class HostWindow { EngineDataUnit, PressureSensors, AttitudeSensor };
-constexpr int kHostWindowCount = 3;
+enum class HostWindow { EngineDataUnit, PressureSensors, AttitudeSensor, PanelDesigner };
+constexpr int kHostWindowCount = 4;
 
 class HostPort {
  public:

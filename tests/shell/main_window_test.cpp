@@ -151,10 +151,10 @@ class MainWindowTest : public QObject {
     designAid->trigger();
     QTRY_COMPARE(host_->messages.size(), std::size_t{1});
     QCOMPARE(host_->messages[0], std::string("Simulation is not running. Cannot use this function"));
-    // An entry whose behaviour is not there yet does nothing.
+    // So does saving a panel.
     form_->findChild<QAction*>(QStringLiteral("Savepanellayout1Click"))->trigger();
-    QCoreApplication::processEvents();
-    QCOMPARE(host_->messages.size(), std::size_t{1});
+    QTRY_COMPARE(host_->messages.size(), std::size_t{2});
+    QCOMPARE(host_->messages[1], std::string("Simulation is not running. Cannot use this function"));
   }
 
   void windowGeometryCaptionAndControls() {

@@ -19,6 +19,7 @@
 #include "instrument/menus/flight_functions.h"
 #include "instrument/menus/menu_catalogue.h"
 #include "instrument/menus/menu_engine.h"
+#include "link/panel_file.h"
 #include "shell/forms/main_form.h"
 
 namespace kelva {
@@ -36,6 +37,7 @@ void ResetProgramState() {
   ResetFlightLog();
   ResetLayout();
   ResetDesignerModel();
+  ResetPanelFile();
   ResetFlightItems();
   ResetEngineItems();
   ResetReadouts();

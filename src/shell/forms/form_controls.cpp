@@ -1,6 +1,7 @@
 #include "shell/forms/form_controls.h"
 
 #include "hardware/sensor_windows.h"
+#include "shell/forms/designer_form.h"
 
 namespace kelva {
 namespace {
@@ -19,6 +20,12 @@ bool SetForm4Slider(int index, int32_t value) {
   Sensors.Form4ScrollBar[index] = Clamp(value, 0, kPressureSliderMax);
   return true;
 }
+
+// TForm8: the panel designer.
+bool SetForm8ListBox1(int, int32_t value) { return SelectListBox1Line(value); }
+bool SetForm8RadioGroup1(int, int32_t value) { return SelectRadioGroup1Choice(value); }
+void ClickForm8Button1(int) { Form8Button1Click(); }
+void ClickForm8Button2(int) { Form8Button2Click(); }
 
 }  // namespace
 
@@ -53,10 +60,14 @@ const FormControl kFormControls[] = {
     {"TForm5.ScrollBar4", 4, &Form5ScrollBarChange, nullptr},
     {"TForm5.ScrollBar5", 5, &Form5ScrollBarChange, nullptr},
     {"TForm5.Button1", 0, nullptr, [](int) { Form5Button1Click(); }},
+    {"TForm8.ListBox1", 0, &SetForm8ListBox1, nullptr},
+    {"TForm8.RadioGroup1", 0, &SetForm8RadioGroup1, nullptr},
+    {"TForm8.Button1", 0, nullptr, &ClickForm8Button1},
+    {"TForm8.Button2", 0, nullptr, &ClickForm8Button2},
 };
 const int kFormControlCount = sizeof(kFormControls) / sizeof(kFormControls[0]);
 
-const Image2MouseHandler kImage2Mouse = nullptr;
+const Image2MouseHandler kImage2Mouse = &Image2Mouse;
 
 const FormControl* FindFormControl(std::string_view name) {
   for (int i = 0; i < kFormControlCount; ++i)

@@ -1,6 +1,8 @@
 #include "shell/forms/main_menu.h"
 
 #include "hardware/host_port.h"
+#include "link/panel_file.h"
+#include "shell/forms/designer_form.h"
 #include "shell/forms/main_form.h"
 
 namespace kelva {
@@ -9,8 +11,8 @@ const Tx kTopMenus[] = {Tx::MenuFile, Tx::MenuSimulate, Tx::MenuConnect, Tx::Men
 const int kTopMenuCount = sizeof(kTopMenus) / sizeof(kTopMenus[0]);
 
 const MainMenuEntry kMainMenu[] = {
-    {Tx::MenuFile, Tx::MenuSavePanelLayout, "Savepanellayout1Click", nullptr, false, false},
-    {Tx::MenuFile, Tx::MenuLoadPanelLayout, "Loadpanellayout1Click", nullptr, false, false},
+    {Tx::MenuFile, Tx::MenuSavePanelLayout, "Savepanellayout1Click", &Savepanellayout1Click, false, false},
+    {Tx::MenuFile, Tx::MenuLoadPanelLayout, "Loadpanellayout1Click", &Loadpanellayout1Click, false, false},
     {Tx::MenuSimulate, Tx::MenuSwitchOn, "Button1Click", &Button1Click, true, false},
     {Tx::MenuSimulate, Tx::MenuShowPressureSensors, "PressureSensors1Click", &PressureSensors1Click, false, false},
     {Tx::MenuSimulate, Tx::MenuShowKoru, "KORU1Click", &KORU1Click, false, false},
@@ -47,7 +49,7 @@ void Showpaneldesignaid1Click() {
     Host().ShowMessage(Text(Tx::MsgSimulationNotRunning));
     return;
   }
-  // The panel designer window comes with the designer.
+  ShowPanelDesigner();
 }
 
 }  // namespace kelva

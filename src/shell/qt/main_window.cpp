@@ -9,8 +9,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "shell/forms/designer_form.h"
 #include "shell/forms/main_menu.h"
 #include "shell/qt/bezel_controls.h"
+#include "shell/qt/designer_window.h"
 #include "shell/qt/lcd_view.h"
 #include "shell/qt/qt_host.h"
 #include "shell/qt/qt_text.h"
@@ -101,6 +103,7 @@ TForm1::TForm1(QtHost& host) : client_(new QWidget(this)) {
   timer1_->start();
 
   host.AttachMainWindow(this, image2_, shape11_);
+  form8_ = CreateDesignerWindow(host, this);
   client_->setFocus();
 }
 
@@ -200,8 +203,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TForm1::Image2MouseDown(int, int, MouseButton) {}
-void TForm1::Image2MouseMove(int, int) {}
-void TForm1::Image2MouseUp(int, int, MouseButton) {}
+void TForm1::Image2MouseDown(int x, int y, MouseButton button) { Image2Mouse(MouseAction::Down, button, x, y); }
+void TForm1::Image2MouseMove(int x, int y) { Image2Mouse(MouseAction::Move, MouseButton::Left, x, y); }
+void TForm1::Image2MouseUp(int x, int y, MouseButton button) { Image2Mouse(MouseAction::Up, button, x, y); }
 
 }  // namespace kelva

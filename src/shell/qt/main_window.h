@@ -18,6 +18,7 @@ class KeyArea;
 class LampShape;
 class LcdView;
 class QtHost;
+class TForm8;
 
 // The bezel key (tag 0..7) a keyboard key stands for, or -1.
 int KeyTagForQtKey(int qtKey);
@@ -36,6 +37,8 @@ class TForm1 : public QMainWindow {
   LampShape* Shape11() const { return shape11_; }
   KeyArea* KeyAreaForTag(int tag) const;
   QTimer* Timer1() const { return timer1_; }
+  // The panel designer dialog, created hidden with the main window.
+  TForm8* Form8() const { return form8_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -51,8 +54,8 @@ class TForm1 : public QMainWindow {
   // so that no bezel key stays pressed.
   void ReleaseKeyboardKeys();
 
-  // Mouse events of the LCD's graphics layer, in picture pixels. The panel
-  // designer's mouse handling connects here.
+  // Mouse events of the LCD's graphics layer, in picture pixels: the panel
+  // designer picks and drags items with the left button.
   void Image2MouseDown(int x, int y, MouseButton button);
   void Image2MouseMove(int x, int y);
   void Image2MouseUp(int x, int y, MouseButton button);
@@ -64,6 +67,7 @@ class TForm1 : public QMainWindow {
   KeyArea* keyAreas_[8] = {};
   QTimer* timer1_;
   QMenu* development1_ = nullptr;
+  TForm8* form8_ = nullptr;
   uint8_t keyboardHeld_ = 0;  // bit n: bezel key n held from the keyboard
 };
 

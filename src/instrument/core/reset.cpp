@@ -19,6 +19,7 @@
 #include "instrument/menus/flight_functions.h"
 #include "instrument/menus/menu_catalogue.h"
 #include "instrument/menus/menu_engine.h"
+#include "instrument/menus/sensor_commands.h"
 #include "link/panel_file.h"
 #include "shell/forms/main_form.h"
 
@@ -45,6 +46,7 @@ void ResetProgramState() {
   ResetMenus();
   ResetMenuCatalogue();
   ResetFlightFunctions();
+  ResetSensorReport();
   ResetMainForm();
 }
 

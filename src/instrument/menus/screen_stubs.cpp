@@ -12,13 +12,4 @@ void InstallDefaultPanel(int) {}
 void ShowEngineUnitRawData() {}
 void RunTechnicalMenu() {}
 
-void ViewFlightLog() {}
-void RunAircraftSetup() {}
-
-void RunDeviationCompensation() {}
-void ClearDeviation() {}
-void ChooseBumpFactor() {}
-void ChooseSlewFactor() {}
-void MeasureInclination() {}
-
 }  // namespace kelva

@@ -44,6 +44,7 @@ struct ShortString {
     if (length > Capacity) length = Capacity;
     std::size_t room = Capacity - length;
     std::size_t n = text.size() < room ? text.size() : room;
+    if (n == 0) return *this;  // an empty view may carry no data pointer
     std::memcpy(chars + length, text.data(), n);
     length = static_cast<uint8_t>(length + n);
     return *this;

@@ -532,6 +532,15 @@ void DrawBigNumber(uint8_t column, uint8_t y) {
   // single-height quarters, and the caller's setting is kept.
   uint8_t doubleHeight = Lcd.DoubleHeight;
   Lcd.DoubleHeight = 0;
+  // A shorter number would leave strokes of the longer one drawn before it
+  // (the half-digit centring shifts the digits), so the whole field of the
+  // number - two cells per character, 16 rows - is blanked first.
+  int cells = 2 * static_cast<int>(Prim.NumberText.size());
+  if (cells > 40 - column) cells = 40 - column;
+  for (int row = 0; row < 16; ++row) {
+    LcdSetAddress(static_cast<uint16_t>(column + (y + row) * 40));
+    for (int i = 0; i < cells; ++i) LcdWriteByte(0);
+  }
   BuildBigDigits(0);
   SetTextCursorPixel(column, y);
   WriteText();

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "hardware/host_port.h"
+#include "hardware/midpoint_circle.h"
 #include "instrument/display/layout.h"
 
 namespace kelva {
@@ -390,33 +391,13 @@ void Button14Click() {
   }
 
   // Midpoint circle of radius 5; points met twice cancel out, leaving gaps
-  // at the top, bottom, left and right.
+  // at the top, bottom, left and right. Where the walk stops with x = y,
+  // those eight points are XORed once more.
   const int cx = x + 40;
   const int cy = y + 28;
-  int px = 0;
-  int py = 5;
-  int d = 3 - 2 * 5;
-  auto eight = [&]() {
-    XorPixel(cx + px, cy + py);
-    XorPixel(cx - px, cy + py);
-    XorPixel(cx + px, cy - py);
-    XorPixel(cx - px, cy - py);
-    XorPixel(cx + py, cy + px);
-    XorPixel(cx - py, cy + px);
-    XorPixel(cx + py, cy - px);
-    XorPixel(cx - py, cy - px);
-  };
-  while (py >= px) {
-    eight();
-    if (d < 0) {
-      d += 4 * px + 6;
-    } else {
-      d += 4 * (px - py) + 10;
-      --py;
-    }
-    ++px;
-  }
-  if (py == px) eight();
+  auto xorPoint = [](int px, int py) { XorPixel(px, py); };
+  CirclePoint end = MidpointCircle(cx, cy, 5, xorPoint);
+  if (end.y == end.x) PlotEightPoints(cx, cy, end, xorPoint);
 
   Lcd.LineWidth = 3;
   SetGraphCursor(static_cast<uint16_t>(x + 40), static_cast<uint8_t>(y + 28));

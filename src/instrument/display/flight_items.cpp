@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hardware/display.h"
+#include "hardware/midpoint_circle.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
@@ -223,26 +224,7 @@ int32_t HorizonCoordinate(int32_t v) {
 // Shared drawing
 
 void DrawCircle(int cx, int cy, int r) {
-  int x = 0;
-  int y = r;
-  int d = 3 - 2 * r;
-  while (y >= x) {
-    PlotPixel(cx + x, cy + y);
-    PlotPixel(cx - x, cy + y);
-    PlotPixel(cx + x, cy - y);
-    PlotPixel(cx - x, cy - y);
-    PlotPixel(cx + y, cy + x);
-    PlotPixel(cx - y, cy + x);
-    PlotPixel(cx + y, cy - x);
-    PlotPixel(cx - y, cy - x);
-    if (d < 0) {
-      d += 4 * x + 6;
-    } else {
-      d += 4 * (x - y) + 10;
-      --y;
-    }
-    ++x;
-  }
+  MidpointCircle(cx, cy, r, [](int x, int y) { PlotPixel(x, y); });
 }
 
 void DrawDialRings() {

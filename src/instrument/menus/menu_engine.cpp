@@ -32,12 +32,28 @@ ShortString<25> Caption(const MenuEntry& entry) {
   return caption;
 }
 
-void DrawMenu(const MenuEntry* table, uint16_t count, bool centred, std::string_view title, int sel, int top) {
+// Starts drawing a list screen: the title over an empty text layer. Returns
+// the number of lines shown.
+int BeginListDraw(uint16_t count, std::string_view title) {
   Menu.MenuRedraw = 0;
   ClearTextLayer();
   Lcd.DoubleHeight = 1;
   DrawTitle(title);
-  int lines = count < kVisibleLines ? count : kVisibleLines;
+  return count < kVisibleLines ? count : kVisibleLines;
+}
+
+// Next and Prev move the highlight with wrap at both ends; the list scrolls
+// only when the highlight would leave the twelve visible lines.
+void MoveHighlight(uint8_t key, uint16_t count, int& sel, int& top) {
+  if (key == kKeyNext)
+    sel = sel < count - 1 ? sel + 1 : 0;
+  else
+    sel = sel > 0 ? sel - 1 : count - 1;
+  top = sel > 11 ? sel - 11 : 0;
+}
+
+void DrawMenu(const MenuEntry* table, uint16_t count, bool centred, std::string_view title, int sel, int top) {
+  int lines = BeginListDraw(count, title);
   for (int i = 0; i < lines; ++i) {
     int e = top + i;
     const MenuEntry& entry = table[e];
@@ -71,8 +87,6 @@ void LeaveLevel() {
   Lcd.DoubleHeight = 0;
   Menu.MenuEditing = 0;
 }
-
-int TopFor(int sel) { return sel > 11 ? sel - 11 : 0; }
 
 }  // namespace
 
@@ -114,14 +128,9 @@ void RunMenu(const MenuEntry* table, uint16_t count, bool centred, std::string_v
         }
         break;
       case kKeyNext:
-        Menu.MenuEditing = 0;
-        sel = sel < count - 1 ? sel + 1 : 0;
-        top = TopFor(sel);
-        break;
       case kKeyPrev:
         Menu.MenuEditing = 0;
-        sel = sel > 0 ? sel - 1 : count - 1;
-        top = TopFor(sel);
+        MoveHighlight(key, count, sel, top);
         break;
       case kKeyPlus:
         if ((entry.Select == &DirectAdjust || Menu.MenuEditing) && entry.Increase) entry.Increase();
@@ -149,11 +158,7 @@ namespace {
 
 void DrawToggleList(ToggleName names, uint16_t count, void* data, std::string_view title, int mode, int sel,
                     int top) {
-  Menu.MenuRedraw = 0;
-  ClearTextLayer();
-  Lcd.DoubleHeight = 1;
-  DrawTitle(title);
-  int lines = count < kVisibleLines ? count : kVisibleLines;
+  int lines = BeginListDraw(count, title);
   for (int i = 0; i < lines; ++i) {
     int e = top + i;
     uint8_t line = static_cast<uint8_t>(4 + 2 * i);
@@ -211,12 +216,8 @@ void RunToggleList(ToggleName names, uint16_t count, void* data, std::string_vie
         }
         break;
       case kKeyNext:
-        sel = sel < count - 1 ? sel + 1 : 0;
-        top = TopFor(sel);
-        break;
       case kKeyPrev:
-        sel = sel > 0 ? sel - 1 : count - 1;
-        top = TopFor(sel);
+        MoveHighlight(key, count, sel, top);
         break;
       default:
         break;

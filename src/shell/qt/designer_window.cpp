@@ -28,6 +28,7 @@ namespace {
 constexpr int kPollIntervalMs = 100;
 constexpr int kListItemHeight = 14;
 constexpr int kListFontPixels = 11;
+constexpr int kEditLeft = 424;  // left edge of the position fields
 constexpr int kEditWidth = 49;
 constexpr int kEditHeight = 21;
 constexpr int kButtonWidth = 137;
@@ -55,10 +56,19 @@ bool EvenlySpaced(const QFont& font) {
   return true;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, Tx text, int left, int top) {
+// A label at its place; with maxWidth its font is made a little smaller when
+// the caption would otherwise run under the control beside it.
+QLabel* MakeLabel(QWidget* parent, const char* name, Tx text, int left, int top, int maxWidth = 0) {
   auto* label = new QLabel(QtText(text), parent);
   label->setObjectName(QString::fromLatin1(name));
   label->move(left, top);
+  if (maxWidth > 0) {
+    QFont small = label->font();
+    while (label->sizeHint().width() > maxWidth && small.pixelSize() > 8) {
+      small.setPixelSize(small.pixelSize() - 1);
+      label->setFont(small);
+    }
+  }
   label->resize(label->sizeHint().width(), qMax(kLabelHeight, label->sizeHint().height()));
   return label;
 }
@@ -102,6 +112,11 @@ TForm8::TForm8(QWidget* owner)
   setObjectName(QStringLiteral("Form8"));
   setWindowTitle(QtText(Tx::DesignerCaption));
   setFixedSize(kWidth, kHeight);
+  // The control positions are laid out for a compact 8-point dialog font
+  // (11 pixels); the desktop's larger default would cut the captions.
+  QFont dialogFont = font();
+  dialogFont.setPixelSize(11);
+  setFont(dialogFont);
 
   listBox1_->setObjectName(QStringLiteral("ListBox1"));
   listBox1_->setGeometry(24, 24, 273, 417);
@@ -148,14 +163,14 @@ TForm8::TForm8(QWidget* owner)
   MakeBevel(this, "Bevel2", QRect(312, 208, 169, 89));
   MakeLabel(this, "Label5", Tx::DesignerPage1, 352, 128);
   MakeLabel(this, "Label6", Tx::DesignerPage2, 352, 216);
-  MakeLabel(this, "Label1", Tx::DesignerHorizontal, 328, 148);
-  MakeLabel(this, "Label2", Tx::DesignerVertical, 328, 170);
-  MakeLabel(this, "Label4", Tx::DesignerHorizontal, 328, 244);
-  MakeLabel(this, "Label3", Tx::DesignerVertical, 328, 267);
-  edits_[0] = MakeEdit(this, 1, 424, 144);
-  edits_[1] = MakeEdit(this, 2, 424, 168);
-  edits_[2] = MakeEdit(this, 3, 424, 240);
-  edits_[3] = MakeEdit(this, 4, 424, 264);
+  MakeLabel(this, "Label1", Tx::DesignerHorizontal, 328, 148, kEditLeft - 328 - 2);
+  MakeLabel(this, "Label2", Tx::DesignerVertical, 328, 170, kEditLeft - 328 - 2);
+  MakeLabel(this, "Label4", Tx::DesignerHorizontal, 328, 244, kEditLeft - 328 - 2);
+  MakeLabel(this, "Label3", Tx::DesignerVertical, 328, 267, kEditLeft - 328 - 2);
+  edits_[0] = MakeEdit(this, 1, kEditLeft, 144);
+  edits_[1] = MakeEdit(this, 2, kEditLeft, 168);
+  edits_[2] = MakeEdit(this, 3, kEditLeft, 240);
+  edits_[3] = MakeEdit(this, 4, kEditLeft, 264);
 
   button1_ = MakeButton(this, "Button1", Tx::DesignerChangeOption, 304);
   button2_ = MakeButton(this, "Button2", Tx::DesignerActivateMove, 336);

@@ -1,8 +1,5 @@
 // A headless design session: the designer drags an item with the mouse,
 // changes its usage, and the panel goes to a file and comes back from it.
-#include <filesystem>
-
-#include "hardware/e2_store.h"
 #include "headless_test_support.h"
 #include "instrument/core/settings.h"
 #include "instrument/display/designer_model.h"
@@ -17,10 +14,7 @@ std::size_t PanelLocation(int item) { return 4 + FieldOffset(62) - FieldOffset(7
 
 TEST(HeadlessDesigner, DragSaveChangeAndLoadAPanel) {
   TempDir dir;
-  std::filesystem::create_directories(dir / "data");
-  BuildDefaultE2(true);
-  const std::vector<uint8_t> factory(E2Store.BuiltImage, E2Store.BuiltImage + kE2Size);
-  WriteText(dir / "data/e2.rom", std::string(factory.begin(), factory.end()));
+  const std::vector<uint8_t> factory = WriteFactoryImage(dir);
   ASSERT_EQ(factory[FieldOffset(64) + kFuelFlow], 0x11);
 
   const std::string script =

@@ -1,54 +1,18 @@
 // The flight functions in a whole-program run: the flight log viewer opened
 // from the main menu on an empty log.
-#include <filesystem>
-#include <sstream>
-
-#include "hardware/e2_store.h"
 #include "headless_test_support.h"
 
 namespace kelva::headless::test {
 namespace {
 
-struct TraceEvent {
-  uint64_t time;
-  std::string event;
-};
-
-std::vector<TraceEvent> ReadTrace(const std::string& path) {
-  std::vector<TraceEvent> events;
-  std::istringstream in(ReadText(path));
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t space = line.find(' ');
-    events.push_back({std::stoull(line.substr(0, space)), line.substr(space + 1)});
-  }
-  return events;
-}
-
-int IndexOf(const std::vector<TraceEvent>& events, const std::string& event, int from = 0) {
-  for (int i = from; i < static_cast<int>(events.size()); ++i)
-    if (events[i].event == event) return i;
-  return -1;
-}
-
-std::string Tap(const char* key) { return std::string("press ") + key + "\nwait 0.05\nrelease " + key + "\nwait 0.2\n"; }
-
 TEST(HeadlessFlightFunctions, EmptyFlightLogClosesItselfBackToTheMainMenu) {
   TempDir dir;
-  std::filesystem::create_directories(dir / "data");
-  BuildDefaultE2(true);  // the factory image: an empty flight log
-  WriteText(dir / "data/e2.rom", std::string(E2Store.BuiltImage, E2Store.BuiltImage + kE2Size));
-  RunOptions options;
-  options.dataDir = dir / "data";
-  options.clock = LocalDateTime{2026, 6, 1, 10, 0, 0};
-  options.tracePath = dir / "trace.txt";
+  WriteFactoryImage(dir);  // an empty flight log
   const std::string script = "menu Button1Click\nwait 3\n" + Tap("menu") +  // main menu
                              Tap("next") + Tap("next") +                     // "View flight log"
                              Tap("select") + "wait 5\n" +                    // the note closes by itself
                              Tap("menu") + "wait 0.5\n";                     // back to the flight page
-  const RunResult result = RunInProcess(script, options);
-  ASSERT_EQ(result.status, 0) << result.message;
-  const std::vector<TraceEvent> events = ReadTrace(dir / "trace.txt");
+  const std::vector<TraceLine> events = RunAndReadTrace(dir, script);
 
   const int menu = IndexOf(events, "text 16 0 1 0 \"Main Menu\"");
   ASSERT_GE(menu, 0);
@@ -72,13 +36,7 @@ TEST(HeadlessFlightFunctions, EmptyFlightLogClosesItselfBackToTheMainMenu) {
 
 TEST(HeadlessFlightFunctions, AircraftSetupAndBumpFactorAreReachedByKeys) {
   TempDir dir;
-  std::filesystem::create_directories(dir / "data");
-  BuildDefaultE2(true);
-  WriteText(dir / "data/e2.rom", std::string(E2Store.BuiltImage, E2Store.BuiltImage + kE2Size));
-  RunOptions options;
-  options.dataDir = dir / "data";
-  options.clock = LocalDateTime{2026, 6, 1, 10, 0, 0};
-  options.tracePath = dir / "trace.txt";
+  WriteFactoryImage(dir);
   const std::string script = "menu Button1Click\nwait 3\n" + Tap("menu") +  // main menu
                              Tap("prev") + Tap("prev") + Tap("select") +     // "Aircraft setup"
                              Tap("menu") +                                   // back in the main menu
@@ -87,9 +45,7 @@ TEST(HeadlessFlightFunctions, AircraftSetupAndBumpFactorAreReachedByKeys) {
                              Tap("select") +                                 // "Set Bump factor"
                              Tap("menu") + Tap("select") +                   // only Select leaves
                              Tap("menu") + Tap("menu") + Tap("menu") + "wait 0.5\n";
-  const RunResult result = RunInProcess(script, options);
-  ASSERT_EQ(result.status, 0) << result.message;
-  const std::vector<TraceEvent> events = ReadTrace(dir / "trace.txt");
+  const std::vector<TraceLine> events = RunAndReadTrace(dir, script);
 
   const int setup = IndexOf(events, "text 13 0 1 0 \"Aircraft setup\"");
   ASSERT_GE(setup, 0);

@@ -2,32 +2,16 @@
 // follows the static pressure slider, a scripted flight lands in the flight
 // log, and closing the window with a menu open ends the program promptly.
 #include <filesystem>
-#include <sstream>
 
-#include "hardware/e2_store.h"
 #include "headless_test_support.h"
 
 namespace kelva::headless::test {
 namespace {
 
-void WriteFactoryImage(const TempDir& dir) {
-  std::filesystem::create_directories(dir / "data");
-  BuildDefaultE2(true);
-  WriteText(dir / "data/e2.rom", std::string(E2Store.BuiltImage, E2Store.BuiltImage + kE2Size));
-}
-
-RunResult RunFlight(const TempDir& dir, const std::string& script) {
-  RunOptions options;
-  options.dataDir = dir / "data";
-  options.tracePath = dir / "trace.txt";
-  options.clock = LocalDateTime{2026, 6, 1, 10, 0, 0};
-  return RunInProcess(script, options);
-}
-
 TEST(HeadlessFlight, StaticPressureSliderDrivesTheAltimeterDigits) {
   TempDir dir;
   WriteFactoryImage(dir);
-  const RunResult result = RunFlight(dir, "menu Button1Click\nwait 3\nset TForm4.ScrollBar1 882\nwait 2\n");
+  const RunResult result = RunTraced(dir, "menu Button1Click\nwait 3\nset TForm4.ScrollBar1 882\nwait 2\n");
   ASSERT_EQ(result.status, 0) << result.message;
   // The factory page 1 altimeter is a dial at column 15, row 0; its big
   // digits stand at column 16, row 92: the top halves of 9, 9 and 8.
@@ -38,16 +22,16 @@ TEST(HeadlessFlight, StaticPressureSliderDrivesTheAltimeterDigits) {
 TEST(HeadlessFlight, ScriptedFlightIsLogged) {
   TempDir dir;
   WriteFactoryImage(dir);
-  const RunResult result = RunFlight(dir,
-                               "set TForm4.ScrollBar2 4095\n" // standing on the ground
-                               "menu Button1Click\n"
-                               "wait 3\n"
-                               "click TForm3.Button1\n"       // engine data unit on
-                               "set TForm3.ScrollBar20 25\n"  // rev counter period 250: 6234 rpm
-                               "set TForm4.ScrollBar2 3414\n" // pitot: 60 mph once smoothed
-                               "wait 125\n"
-                               "set TForm4.ScrollBar2 4095\n" // standing still
-                               "wait 40\n");
+  const RunResult result = RunTraced(dir,
+                                "set TForm4.ScrollBar2 4095\n" // standing on the ground
+                                "menu Button1Click\n"
+                                "wait 3\n"
+                                "click TForm3.Button1\n"       // engine data unit on
+                                "set TForm3.ScrollBar20 25\n"  // rev counter period 250: 6234 rpm
+                                "set TForm4.ScrollBar2 3414\n" // pitot: 60 mph once smoothed
+                                "wait 125\n"
+                                "set TForm4.ScrollBar2 4095\n" // standing still
+                                "wait 40\n");
   ASSERT_EQ(result.status, 0) << result.message;
   const std::vector<uint8_t> image = ReadBytes(dir / "data/e2.rom");
   ASSERT_EQ(image.size(), 4096u);
@@ -71,7 +55,7 @@ TEST(HeadlessFlight, ClosingWithAMenuOpenEndsPromptly) {
   TempDir dir;
   WriteFactoryImage(dir);
   const RunResult result =
-      RunFlight(dir, "menu Button1Click\nwait 3\npress menu\nwait 0.1\nrelease menu\nwait 1\nclose\n");
+      RunTraced(dir, "menu Button1Click\nwait 3\npress menu\nwait 0.1\nrelease menu\nwait 1\nclose\n");
   ASSERT_EQ(result.status, 0) << result.message;
   EXPECT_LT(result.virtualMs, 5000u);
   EXPECT_TRUE(std::filesystem::exists(dir / "data/RTC.ram"));

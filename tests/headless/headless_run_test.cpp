@@ -1,7 +1,6 @@
 // Whole-program runs in virtual time: switch-on, keys, controls, the clock
 // and the close.
 #include <filesystem>
-#include <sstream>
 
 #include "hardware/sensor_windows.h"
 #include "headless_test_support.h"
@@ -9,22 +8,6 @@
 
 namespace kelva::headless::test {
 namespace {
-
-struct TraceLine {
-  uint64_t time;
-  std::string event;
-};
-
-std::vector<TraceLine> ReadTrace(const std::string& path) {
-  std::vector<TraceLine> lines;
-  std::istringstream in(ReadText(path));
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::size_t space = line.find(' ');
-    lines.push_back({std::stoull(line.substr(0, space)), line.substr(space + 1)});
-  }
-  return lines;
-}
 
 // The first line whose event starts with `prefix`, or nullptr.
 const TraceLine* Find(const std::vector<TraceLine>& trace, const std::string& prefix) {
@@ -160,24 +143,29 @@ void NeverReturns() {
   for (;;) Host().PumpMessages();
 }
 
-ScriptCommand MenuCommand(const MainMenuEntry& entry, int line) {
-  ScriptCommand c;
-  c.kind = CommandKind::Menu;
-  c.entry = &entry;
-  c.line = line;
-  return c;
+// Runs the script `then` from program start after a first command that
+// chooses `handler` as if it were a menu entry.
+RunResult RunAfterHandler(const MainMenuEntry& handler, const std::string& then, const TempDir& dir) {
+  Script script;
+  ScriptError error;
+  if (!ParseScript(then, script, error)) {
+    ADD_FAILURE() << error.Text();
+    return RunResult{2, error.Text(), 0, 0};
+  }
+  ScriptCommand first;
+  first.kind = CommandKind::Menu;
+  first.entry = &handler;
+  first.line = 1;
+  script.commands.insert(script.commands.begin(), first);
+  ResetProgramState();
+  return RunScript(script, Options(dir));
 }
 
 TEST(HeadlessRun, LaterCommandsRunInsideAPumpingHandler) {
   static const MainMenuEntry modal = {Tx::MenuFile, Tx::MenuFile, "Modal", &ModalRecordingTime, false, false};
-  Script script;
-  ScriptError error;
-  ASSERT_TRUE(ParseScript("wait 0.5\nclick TForm3.Button1\nwait 0.25\n", script, error));
-  script.commands.insert(script.commands.begin(), MenuCommand(modal, 1));
   TempDir dir;
-  ResetProgramState();
   g_modalReturnedAt = 0;
-  const RunResult result = RunScript(script, Options(dir));
+  const RunResult result = RunAfterHandler(modal, "wait 0.5\nclick TForm3.Button1\nwait 0.25\n", dir);
   ASSERT_EQ(result.status, 0) << result.message;
   // The handler starts at 1 ms; the wait starts in its first pump (2 ms), the
   // click 500 ms later frees it, and the close follows 250 ms after that.
@@ -187,13 +175,8 @@ TEST(HeadlessRun, LaterCommandsRunInsideAPumpingHandler) {
 
 TEST(HeadlessRun, HandlerThatIgnoresTheCloseIsReported) {
   static const MainMenuEntry stuck = {Tx::MenuFile, Tx::MenuFile, "Stuck", &NeverReturns, false, false};
-  Script script;
-  ScriptError error;
-  ASSERT_TRUE(ParseScript("wait 1\n", script, error));
-  script.commands.insert(script.commands.begin(), MenuCommand(stuck, 1));
   TempDir dir;
-  ResetProgramState();
-  const RunResult result = RunScript(script, Options(dir));
+  const RunResult result = RunAfterHandler(stuck, "wait 1\n", dir);
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.message.find("did not stop within 200 s"), std::string::npos) << result.message;
   // Closed at 1002 ms (the wait started in the handler's first pump); given up

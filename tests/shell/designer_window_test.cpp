@@ -12,51 +12,35 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "hardware/host_port.h"
 #include "instrument/core/firmware.h"
-#include "instrument/core/reset.h"
 #include "instrument/core/settings.h"
 #include "instrument/display/designer_model.h"
 #include "shell/forms/main_form.h"
 #include "shell/qt/designer_window.h"
 #include "shell/qt/lcd_view.h"
 #include "shell/qt/main_window.h"
-#include "shell/qt/qt_host.h"
+#include "shell_test_support.h"
 
 using namespace kelva;
 
 namespace {
 
-class RecordingHost : public QtHost {
- public:
-  using QtHost::QtHost;
-  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  std::vector<std::string> messages;
-};
-
 constexpr int kFuelFlow = 6;  // 62 x 28
 
 }  // namespace
 
-class DesignerWindowTest : public QObject {
+class DesignerWindowTest : public QObject, public testing::ShellRun {
   Q_OBJECT
 
  private:
   void Start() {
-    host_ = std::make_unique<RecordingHost>(dataDir_->path() + QLatin1Char('/'));
-    SetHost(host_.get());
-    form_ = std::make_unique<TForm1>(*host_);
-    form_->FormCreate();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    CreateMainWindow();
+    ShowMainWindow();
     form8_ = form_->Form8();
     QVERIFY(form8_);
     QVERIFY(!form8_->isVisible());
@@ -70,7 +54,7 @@ class DesignerWindowTest : public QObject {
   }
 
   void OpenFromMenu() {
-    form_->findChild<QAction*>(QStringLiteral("Showpaneldesignaid1Click"))->trigger();
+    TriggerMenu(QStringLiteral("Showpaneldesignaid1Click"));
     QTRY_VERIFY(form8_->isVisible());
   }
 
@@ -98,24 +82,11 @@ class DesignerWindowTest : public QObject {
     }
   }
 
-  std::unique_ptr<QTemporaryDir> dataDir_;
-  std::unique_ptr<RecordingHost> host_;
-  std::unique_ptr<TForm1> form_;
   TForm8* form8_ = nullptr;
 
  private slots:
-  void init() {
-    ResetProgramState();
-    dataDir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dataDir_->isValid());
-  }
-
-  void cleanup() {
-    form_.reset();
-    SetHost(nullptr);
-    host_.reset();
-    dataDir_.reset();
-  }
+  void init() { InitRun(); }
+  void cleanup() { CleanupRun(); }
 
   void controlsHaveTheirPlacesAndTexts_data() {
     QTest::addColumn<QString>("name");
@@ -174,7 +145,7 @@ class DesignerWindowTest : public QObject {
   void menuShowsTheDesignerOnlyWhenSwitchedOn() {
     Start();
     MainForm.SimulationRunning = 0;
-    form_->findChild<QAction*>(QStringLiteral("Showpaneldesignaid1Click"))->trigger();
+    TriggerMenu(QStringLiteral("Showpaneldesignaid1Click"));
     QTRY_COMPARE(host_->messages.size(), std::size_t{1});
     QCOMPARE(host_->messages[0], std::string("Simulation is not running. Cannot use this function"));
     QVERIFY(!form8_->isVisible());

@@ -9,59 +9,39 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "hardware/display.h"
 #include "hardware/host_port.h"
 #include "hardware/key_port.h"
 #include "instrument/core/firmware.h"
-#include "instrument/core/reset.h"
 #include "shell/forms/main_form.h"
 #include "shell/qt/bezel_controls.h"
 #include "shell/qt/data_dir.h"
 #include "shell/qt/lcd_view.h"
 #include "shell/qt/main_window.h"
-#include "shell/qt/qt_host.h"
 #include "shell/qt/status_window.h"
+#include "shell_test_support.h"
 
 using namespace kelva;
 
 namespace {
 
-// The Qt host with message boxes recorded instead of shown, so that no case
-// waits for a user.
-class RecordingHost : public QtHost {
- public:
-  using QtHost::QtHost;
-  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  std::vector<std::string> messages;
-};
-
 bool KeyBitHeld(int tag) { return (Keys.KeyPort & (1u << tag)) == 0; }
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, public testing::ShellRun {
   Q_OBJECT
 
  private:
   // Starts the program on a fresh data folder as main() does.
   void Start(bool withMarkerFile = false) {
-    if (withMarkerFile) {
-      QFile marker(dataDir_->filePath(QStringLiteral("KMRTVW.Q57")));
-      QVERIFY(marker.open(QIODevice::WriteOnly));
-    }
-    host_ = std::make_unique<RecordingHost>(dataDir_->path() + QLatin1Char('/'));
-    SetHost(host_.get());
-    form_ = std::make_unique<TForm1>(*host_);
-    form_->FormCreate();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    if (withMarkerFile) WriteDataFile(QStringLiteral("KMRTVW.Q57"), QByteArray());
+    CreateMainWindow();
+    ShowMainWindow();
   }
 
   QWidget* Child(const char* name) { return form_->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -77,23 +57,9 @@ class MainWindowTest : public QObject {
     return tree;
   }
 
-  std::unique_ptr<QTemporaryDir> dataDir_;
-  std::unique_ptr<RecordingHost> host_;
-  std::unique_ptr<TForm1> form_;
-
  private slots:
-  void init() {
-    ResetProgramState();
-    dataDir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dataDir_->isValid());
-  }
-
-  void cleanup() {
-    form_.reset();
-    SetHost(nullptr);
-    host_.reset();
-    dataDir_.reset();
-  }
+  void init() { InitRun(); }
+  void cleanup() { CleanupRun(); }
 
   void menuTreeHasTheCaptionsOrderAndSeparators() {
     Start();
@@ -146,13 +112,11 @@ class MainWindowTest : public QObject {
   void menuEntriesCallTheirHandlers() {
     Start();
     // The design aid before switching on tells the user the simulation is off.
-    auto* designAid = form_->findChild<QAction*>(QStringLiteral("Showpaneldesignaid1Click"));
-    QVERIFY(designAid);
-    designAid->trigger();
+    TriggerMenu(QStringLiteral("Showpaneldesignaid1Click"));
     QTRY_COMPARE(host_->messages.size(), std::size_t{1});
     QCOMPARE(host_->messages[0], std::string("Simulation is not running. Cannot use this function"));
     // So does saving a panel.
-    form_->findChild<QAction*>(QStringLiteral("Savepanellayout1Click"))->trigger();
+    TriggerMenu(QStringLiteral("Savepanellayout1Click"));
     QTRY_COMPARE(host_->messages.size(), std::size_t{2});
     QCOMPARE(host_->messages[1], std::string("Simulation is not running. Cannot use this function"));
   }

@@ -10,14 +10,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "hardware/analog_inputs.h"
-#include "hardware/host_port.h"
 #include "hardware/sensor_windows.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
@@ -25,19 +20,12 @@
 #include "shell/forms/main_form.h"
 #include "shell/qt/engine_unit_picture.h"
 #include "shell/qt/main_window.h"
-#include "shell/qt/qt_host.h"
 #include "shell/qt/sensor_windows.h"
+#include "shell_test_support.h"
 
 using namespace kelva;
 
 namespace {
-
-class RecordingHost : public QtHost {
- public:
-  using QtHost::QtHost;
-  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  std::vector<std::string> messages;
-};
 
 // The 16-bit word at `offset` of an engine data record.
 int Word(const uint8_t* record, int offset) { return record[offset] | (record[offset + 1] << 8); }
@@ -48,59 +36,32 @@ QColor PictureColourAt(EngineUnitPicture* picture, QPointF designPoint) {
 
 }  // namespace
 
-class SensorWindowsTest : public QObject {
+class SensorWindowsTest : public QObject, public testing::ShellRun {
   Q_OBJECT
 
  private:
   // Starts the program as main() does: the main window's FormCreate loads
   // sm.ini, then the sensor windows are created.
   void Start(const QByteArray& smIni = QByteArray()) {
-    if (!smIni.isEmpty()) {
-      QFile file(dataDir_->filePath(QStringLiteral("sm.ini")));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(smIni);
-    }
-    host_ = std::make_unique<RecordingHost>(dataDir_->path() + QLatin1Char('/'));
-    SetHost(host_.get());
-    form1_ = std::make_unique<TForm1>(*host_);
-    form1_->FormCreate();
-    windows_ = CreateSensorWindows(*host_, form1_.get());
-    form1_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    if (!smIni.isEmpty()) WriteDataFile(QStringLiteral("sm.ini"), smIni);
+    CreateMainWindow();
+    windows_ = CreateSensorWindows(*host_, form_.get());
+    ShowMainWindow();
   }
 
-  SensorWindow* Window(const QString& name) { return form1_->findChild<SensorWindow*>(name); }
+  SensorWindow* Window(const QString& name) { return form_->findChild<SensorWindow*>(name); }
 
-  void TriggerMenu(const QString& handler) {
-    auto* action = form1_->findChild<QAction*>(handler);
-    QVERIFY2(action, qPrintable(handler));
-    action->trigger();
-  }
-
-  std::unique_ptr<QTemporaryDir> dataDir_;
-  std::unique_ptr<RecordingHost> host_;
-  std::unique_ptr<TForm1> form1_;
   SensorWindows windows_{};
 
  private slots:
-  void init() {
-    ResetProgramState();
-    dataDir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dataDir_->isValid());
-  }
-
-  void cleanup() {
-    form1_.reset();
-    SetHost(nullptr);
-    host_.reset();
-    dataDir_.reset();
-  }
+  void init() { InitRun(); }
+  void cleanup() { CleanupRun(); }
 
   void windowsExistHiddenWithTheirCaptionsAndSizes() {
     Start();
     // Created in this order, owned by the main window, none of them shown.
     QStringList order;
-    for (SensorWindow* window : form1_->findChildren<SensorWindow*>(Qt::FindDirectChildrenOnly)) {
+    for (SensorWindow* window : form_->findChildren<SensorWindow*>(Qt::FindDirectChildrenOnly)) {
       order << window->objectName();
       QVERIFY2(window->isWindow(), qPrintable(window->objectName()));
       QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
@@ -208,7 +169,7 @@ class SensorWindowsTest : public QObject {
     // Switched on, the next once-a-second step of Timer1 sends the positions.
     QTest::mouseClick(form->Button1(), Qt::LeftButton);
     QCOMPARE(Sensors.EngineUnitOn, uint8_t{1});
-    form1_->Timer1()->stop();  // only the ticks below
+    form_->Timer1()->stop();  // only the ticks below
     for (int tick = 0; tick < 40; ++tick) Timer1Timer();
     QCOMPARE(Word(Air.EngineRecord3, 1), 40950);
     QCOMPARE(Word(Air.EngineRecord2, 1), Sensors.Form3ScrollBar[0]);
@@ -366,7 +327,7 @@ class SensorWindowsTest : public QObject {
     Start();
     windows_.form3->ScrollBar(21)->setValue(3210);
     windows_.form4->ScrollBar(2)->setValue(42);
-    form1_->close();
+    form_->close();
     QFile file(dataDir_->filePath(QStringLiteral("sm.ini")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
@@ -374,9 +335,7 @@ class SensorWindowsTest : public QObject {
     QVERIFY2(text.contains("Slider2=42"), text.constData());
 
     // The next run in the same folder starts with them.
-    form1_.reset();
-    SetHost(nullptr);
-    host_.reset();
+    EndRun();
     ResetProgramState();
     Start();
     QCOMPARE(windows_.form3->ScrollBar(21)->value(), 3210);
@@ -401,15 +360,15 @@ class SensorWindowsTest : public QObject {
     QTRY_VERIFY(form->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(form));
     // The other sensor windows stay hidden.
-    for (SensorWindow* other : form1_->findChildren<SensorWindow*>())
+    for (SensorWindow* other : form_->findChildren<SensorWindow*>())
       if (other != form) QVERIFY2(!other->isVisible(), qPrintable(other->objectName()));
 
     // Shown again while shown: the same window comes forward, no second one.
-    form1_->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form1_.get()));
+    form_->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form_.get()));
     TriggerMenu(handler);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form.data()));
-    QCOMPARE(form1_->findChildren<SensorWindow*>().size(), qsizetype{3});
+    QCOMPARE(form_->findChildren<SensorWindow*>().size(), qsizetype{3});
 
     // Closing hides; the window and its slider positions remain.
     QScrollBar* bar = form->findChild<QScrollBar*>(QStringLiteral("ScrollBar2"));
@@ -417,7 +376,7 @@ class SensorWindowsTest : public QObject {
     QVERIFY(form->close());
     QVERIFY(form);
     QVERIFY(!form->isVisible());
-    QVERIFY(form1_->isVisible());
+    QVERIFY(form_->isVisible());
     TriggerMenu(handler);
     QTRY_VERIFY(form->isVisible());
     QCOMPARE(bar->value(), bar->minimum() + 7);

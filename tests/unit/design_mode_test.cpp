@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -16,8 +14,8 @@
 #include "instrument/core/settings.h"
 #include "instrument/display/designer_model.h"
 #include "instrument/display/layout.h"
+#include "instrument_run.h"
 #include "shell/forms/main_form.h"
-#include "test_host.h"
 
 namespace kelva {
 namespace {
@@ -36,7 +34,7 @@ class TextSink : public DisplayTraceSink {
   std::vector<std::string> texts;  // double-height texts since the last clear, "text @column,row"
 };
 
-class DesignMode : public ::testing::Test {
+class DesignMode : public testing::InstrumentTest {
  protected:
   void SetUp() override {
     SetDisplayTraceSink(&sink);
@@ -59,7 +57,6 @@ class DesignMode : public ::testing::Test {
     return page == 0 ? Cfg.E2ItemLocation1[item] : Cfg.E2ItemLocation2[item];
   }
 
-  testing::TestHost host;
   TextSink sink;
 };
 
@@ -234,29 +231,16 @@ TEST_F(DesignMode, MenuStoresTheTablesAndLeavesTheMode) {
 TEST_F(DesignMode, BezelKeysMoveItemsInTheRunningInstrument) {
   BuildDefaultE2(true);
   std::memcpy(E2Store.E2Image, E2Store.BuiltImage, kE2Size);
-  long ms = 0;
   uint8_t contrast = 0;
-  std::map<long, std::function<void()>> actions;
   actions[2500] = [&] {
     Enter(0);
     contrast = Core.LcdContrast;
   };
-  auto press = [&actions](long at, int key) {
-    actions[at] = [key] { HostKeyDown(key); };
-    actions[at + 100] = [key] { HostKeyUp(key); };
-  };
-  press(2600, 7);  // contrast up = move down in design mode
-  press(2900, 7);
-  press(3200, 4);  // + = move right
-  press(3500, 0);  // Menu: store and leave
-  host.onPump = [&] {
-    ++ms;
-    if (ms % 25 == 0) Timer1Timer();
-    auto it = actions.find(ms);
-    if (it != actions.end()) it->second();
-    if (ms >= 4000) Core.StopRequest = 1;
-  };
-  FirmwareMain();
+  Press(2600, 7);  // contrast up = move down in design mode
+  Press(2900, 7);
+  Press(3200, 4);  // + = move right
+  Press(3500, 0);  // Menu: store and leave
+  RunUntil(4000);
   EXPECT_EQ(Cfg.E2ItemLocation1[0].X, 16);
   EXPECT_EQ(Cfg.E2ItemLocation1[0].Y, 2);
   EXPECT_EQ(Core.LcdContrast, contrast) << "contrast keys belong to the design mode";

@@ -58,7 +58,7 @@ class EngineItemsTest : public ::testing::Test {
   uint8_t Bar(int entry) const { return Prim.BarCache[entry]; }
 
   testing::TestHost host;
-  testing::ItemTrace trace;
+  testing::DisplayTrace trace;
 };
 
 TEST_F(EngineItemsTest, ScalesLeaveRoomAboveTheLimits) {
@@ -110,7 +110,7 @@ TEST_F(EngineItemsTest, FourEgtChannelsPutTheLabelAndHottestValueBelowTheBars) {
 
   UpdateEgt();
   for (int i = 0; i < 4; ++i) EXPECT_NE(trace.WriteAt(31, 101 + 8 * i), nullptr) << "bar " << i;
-  const testing::ItemTrace::Write* value = trace.WriteAt(35, 138);
+  const testing::DisplayTrace::Write* value = trace.WriteAt(35, 138);
   ASSERT_NE(value, nullptr);
   EXPECT_TRUE(value->doubleHeight);
   EXPECT_EQ(value->text, "620" + Sym(kCelsius));
@@ -347,7 +347,7 @@ TEST_F(EngineItemsTest, QuarterDialNeedlePinsAtFullScaleWhileDigitsShowTheValue)
     Air.EngineRpm = rpm;
     UpdateRpm();
     EXPECT_EQ(EngineItems.LastRpmNeedle, index) << rpm;
-    const testing::ItemTrace::Write* digits = trace.WriteAt(EngineItems.RpmTextColumn, 225);
+    const testing::DisplayTrace::Write* digits = trace.WriteAt(EngineItems.RpmTextColumn, 225);
     ASSERT_NE(digits, nullptr);
     EXPECT_EQ(digits->text, (rpm < 1000 ? "   " : "") + std::to_string(rpm));
     EXPECT_TRUE(digits->doubleHeight);

@@ -12,30 +12,14 @@
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
 #include "instrument/display/flight_items.h"
+#include "instrument_run.h"
 #include "shell/forms/main_form.h"
-#include "test_host.h"
 
 namespace kelva {
 namespace {
 
-// Runs the instrument with one pump per millisecond and Timer1 every 25 ms;
-// actions are scheduled at millisecond marks; the run stops at `until`.
-class Firmware : public ::testing::Test {
+class Firmware : public testing::InstrumentTest {
  protected:
-  void RunUntil(long untilMs) {
-    host.onPump = [this, untilMs] {
-      ++ms;
-      if (ms % 25 == 0) Timer1Timer();
-      auto it = actions.find(ms);
-      if (it != actions.end()) it->second();
-      if (ms >= untilMs) Core.StopRequest = 1;
-    };
-    FirmwareMain();
-  }
-  void Press(long at, int key, long hold = 100) {
-    actions[at] = [key] { HostKeyDown(key); };
-    actions[at + hold] = [key] { HostKeyUp(key); };
-  }
   void UseFactorySettings() {
     BuildDefaultE2(true);
     std::memcpy(E2Store.E2Image, E2Store.BuiltImage, 4096);
@@ -45,10 +29,6 @@ class Firmware : public ::testing::Test {
     Clock.ClockRam[32] = static_cast<uint8_t>(qnh);
     Clock.ClockRam[33] = static_cast<uint8_t>(qnh >> 8);
   }
-
-  testing::TestHost host;
-  long ms = 0;
-  std::map<long, std::function<void()>> actions;
 };
 
 TEST_F(Firmware, StoredQnhIsCheckedAtPowerOn) {
@@ -147,7 +127,7 @@ TEST_F(Firmware, HeldKeyRepeatsWithGrowingSteps) {
 }
 
 TEST_F(Firmware, QuietTimeSwallowsAPressWhileAnotherKeyIsHeld) {
-  for (int k = 0; k < 8; ++k) Core.KeyReleased[k] = 1;
+  AllKeysReleased();
   HostKeyDown(1);
   DecodeKeys();
   EXPECT_EQ(Core.KeyCode, kKeySelect);
@@ -166,7 +146,7 @@ TEST_F(Firmware, ContrastKeysStayWithinRange) {
   struct Case { uint8_t start; int key; uint8_t expected; };
   const Case cases[] = {{85, 7, 85}, {44, 6, 44}, {60, 7, 61}, {60, 6, 59}};
   for (const Case& c : cases) {
-    for (int k = 0; k < 8; ++k) Core.KeyReleased[k] = 1;
+    AllKeysReleased();
     Core.KeyQuiet = 0;
     Core.LcdContrast = c.start;
     HostKeyDown(c.key);

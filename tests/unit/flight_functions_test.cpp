@@ -5,10 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -25,8 +22,9 @@
 #include "instrument/menus/menu_engine.h"
 #include "instrument/menus/sensor_commands.h"
 #include "instrument/menus/setup_screens.h"
+#include "display_trace.h"
+#include "instrument_run.h"
 #include "shell/forms/main_form.h"
-#include "test_host.h"
 
 namespace kelva {
 namespace {
@@ -35,72 +33,15 @@ const std::string kFeet = "\x9e", kMph = "\x9f", kMiles = "\xac", kLiters = "\xa
 constexpr uint32_t kFeetBit = 1u << 0, kMilesBit = 1u << 2, kTurbineBit = 1u << 4;
 constexpr int kMenuKey = 0, kSelectKey = 1, kNextKey = 2, kPrevKey = 3, kPlusKey = 4, kMinusKey = 5;
 
-// The text written to the display, one snapshot per clear of the screen.
-class Screens : public DisplayTraceSink {
- public:
-  struct Written {
-    int column, row;
-    bool inverse;
-    std::string text;
-  };
-  using Screen = std::vector<Written>;
-  void OnWriteText(int column, int row, bool, bool inverse, const Text40& text) override {
-    current().push_back({column, row, inverse, text.str()});
-  }
-  void OnGraphText(int, int, int, const Text40&) override {}
-  void OnClearTextLayer() override { shots.emplace_back(); }
-  void OnClearScreen() override { shots.emplace_back(); }
-  Screen& current() {
-    if (shots.empty()) shots.emplace_back();
-    return shots.back();
-  }
-  // The text of one line of a snapshot (its writes joined).
-  static std::string Line(const Screen& screen, int line) {
-    std::string text;
-    for (const Written& w : screen)
-      if (w.row == line * 8) text += w.text;
-    return text;
-  }
-  // The last text written on a line of a snapshot.
-  static std::string Last(const Screen& screen, int line) {
-    std::string text;
-    for (const Written& w : screen)
-      if (w.row == line * 8) text = w.text;
-    return text;
-  }
-  std::vector<Screen> shots;
-};
+using Screen = testing::DisplayTrace::Screen;
+using testing::DisplayTrace;
 
-class FlightFunctionsTest : public ::testing::Test {
+class FlightFunctionsTest : public testing::InstrumentTest {
  protected:
   void SetUp() override {
-    SetDisplayTraceSink(&screens);
-    for (int k = 0; k < 8; ++k) Core.KeyReleased[k] = 1;
+    AllKeysReleased();
     Cfg.E2OptionBits = kFeetBit | kMilesBit;
-    host.onPump = [this] {
-      ++ms;
-      if (ms % 25 == 0) Timer1Timer();
-      auto it = actions.find(ms);
-      if (it != actions.end()) it->second();
-      if (ms >= deadline) Core.StopRequest = 1;  // a screen that never returns still ends the test
-    };
-  }
-  void TearDown() override { SetDisplayTraceSink(nullptr); }
-
-  // Taps a bezel key 100 ms after the previous one; `then` runs 50 ms after
-  // its release.
-  void Tap(int key, std::function<void()> then = nullptr) {
-    next += 100;
-    actions[next] = [key] { HostKeyDown(key); };
-    actions[next + 30] = [key] { HostKeyUp(key); };
-    if (then) actions[next + 80] = then;
-  }
-  void At(long when, std::function<void()> action) { actions[when] = std::move(action); }
-  // Runs a screen or menu; returns the virtual milliseconds it took.
-  long Run(void (*screen)()) {
-    long start = ms;
-    screen();
-    return ms - start;
+    stopAt = 600000;  // a screen that never returns still ends the test
   }
 
   static void EmptyLog() { std::memset(E2Store.E2Image + kLogStart, 0xFF, kE2Size - kLogStart); }
@@ -112,25 +53,16 @@ class FlightFunctionsTest : public ::testing::Test {
   }
   // Minutes of the take-off times on the lines 0, 3, ... 21 of a snapshot
   // (-1 for an empty row).
-  static std::vector<int> PageMinutes(const Screens::Screen& screen) {
+  static std::vector<int> PageMinutes(const Screen& screen) {
     std::vector<int> minutes;
     for (int k = 0; k < 8; ++k) {
-      std::string line = Screens::Line(screen, 3 * k);
+      std::string line = DisplayTrace::Line(screen, 3 * k);
       minutes.push_back(line.empty() ? -1 : std::stoi(line.substr(14, 2)));
     }
     return minutes;
   }
-  std::vector<uint8_t> E2File() const {
-    std::ifstream in(host.Path("e2.rom"), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
 
-  testing::TestHost host;
-  Screens screens;
-  long ms = 0;
-  long next = 0;
-  long deadline = 600000;
-  std::map<long, std::function<void()>> actions;
+  DisplayTrace trace;
 };
 
 // ---------------------------------------------------------------------------
@@ -241,8 +173,8 @@ TEST_F(FlightFunctionsTest, TakeoffMeasurementFollowsTheLiveMenuLine) {
   EXPECT_EQ(distance % 61, 0u);  // 60 mph indicated is 61 true at 1000 ft, once per half second
   // The line as it was drawn, each change once.
   std::vector<std::string> shown;
-  for (const Screens::Screen& s : screens.shots) {
-    std::string line = Screens::Line(s, 20);
+  for (const Screen& s : trace.Screens()) {
+    std::string line = DisplayTrace::Line(s, 20);
     if (line.empty()) continue;
     line = line.substr(1, line.size() - 2);  // the centred line's margins
     if (shown.empty() || shown.back() != line) shown.push_back(line);
@@ -265,13 +197,13 @@ TEST_F(FlightFunctionsTest, FlightLogEntryLines) {
   Tap(kMenuKey);
   Run(&ViewFlightLog);
 
-  const Screens::Screen& page = screens.shots.back();
-  EXPECT_EQ(Screens::Line(page, 0), "T/O: 14/12 10:30 01:05");
-  EXPECT_EQ(Screens::Line(page, 1), "Alt: 4500" + kFeet + " SPD:120" + kMph + " Hobbs 0123:07 PC12");
-  EXPECT_EQ(Screens::Line(page, 3), "T/O: 15/12 09:05 00:59");
-  EXPECT_EQ(Screens::Line(page, 4), "Alt:   50" + kFeet + " SPD:300" + kMph + " Hobbs 0000:08");
-  EXPECT_EQ(Screens::Line(page, 29), "Next/Prev to page the log");
-  for (const Screens::Written& w : page) EXPECT_EQ(w.column, w.row == 29 * 8 ? 7 : 0);
+  const Screen& page = trace.CurrentScreen();
+  EXPECT_EQ(DisplayTrace::Line(page, 0), "T/O: 14/12 10:30 01:05");
+  EXPECT_EQ(DisplayTrace::Line(page, 1), "Alt: 4500" + kFeet + " SPD:120" + kMph + " Hobbs 0123:07 PC12");
+  EXPECT_EQ(DisplayTrace::Line(page, 3), "T/O: 15/12 09:05 00:59");
+  EXPECT_EQ(DisplayTrace::Line(page, 4), "Alt:   50" + kFeet + " SPD:300" + kMph + " Hobbs 0000:08");
+  EXPECT_EQ(DisplayTrace::Line(page, 29), "Next/Prev to page the log");
+  for (const DisplayTrace::Write& w : page) EXPECT_EQ(w.column, w.row == 29 * 8 ? 7 : 0);
   EXPECT_EQ(Core.KeyCode, kKeyMenu);  // left for the menu to consume
 }
 
@@ -297,8 +229,8 @@ TEST_F(FlightFunctionsTest, FlightLogPagesAcrossTheRingAndSkipsEmptyPages) {
   };
   for (const Case& c : cases) {
     ResetProgramState();
-    for (int k = 0; k < 8; ++k) Core.KeyReleased[k] = 1;
-    screens.shots.clear();
+    AllKeysReleased();
+    trace.Clear();
     EmptyLog();
     for (int n : c.used) LogFlight(static_cast<uint16_t>(kLogStart + 16 * n), static_cast<uint8_t>(n % 60));
     for (int key : c.keys) Tap(key);
@@ -306,9 +238,9 @@ TEST_F(FlightFunctionsTest, FlightLogPagesAcrossTheRingAndSkipsEmptyPages) {
     Run(&ViewFlightLog);
 
     std::vector<int> pages;
-    for (const Screens::Screen& s : screens.shots) {
+    for (const Screen& s : trace.Screens()) {
       if (s.empty()) continue;  // the clear before a page
-      ASSERT_EQ(Screens::Line(s, 29), "Next/Prev to page the log") << c.name;
+      ASSERT_EQ(DisplayTrace::Line(s, 29), "Next/Prev to page the log") << c.name;
       std::vector<int> minutes = PageMinutes(s);
       ASSERT_NE(minutes, std::vector<int>(8, -1)) << c.name << ": an empty page was shown";
       pages.push_back(minutes[0]);
@@ -316,7 +248,7 @@ TEST_F(FlightFunctionsTest, FlightLogPagesAcrossTheRingAndSkipsEmptyPages) {
     EXPECT_EQ(pages, c.pages) << c.name;
   }
   // In the wrapped ring the first page skips the free second entry.
-  EXPECT_EQ(PageMinutes(screens.shots.back()), (std::vector<int>{0, -1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(PageMinutes(trace.CurrentScreen()), (std::vector<int>{0, -1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST_F(FlightFunctionsTest, NoFlightsLoggedClosesItselfOrAtAKey) {
@@ -331,7 +263,7 @@ TEST_F(FlightFunctionsTest, NoFlightsLoggedClosesItselfOrAtAKey) {
   };
   for (const Case& c : cases) {
     ResetProgramState();
-    for (int k = 0; k < 8; ++k) Core.KeyReleased[k] = 1;
+    AllKeysReleased();
     actions.clear();
     ms = 0;
     EmptyLog();
@@ -343,8 +275,8 @@ TEST_F(FlightFunctionsTest, NoFlightsLoggedClosesItselfOrAtAKey) {
     EXPECT_GE(took, c.minMs);
     EXPECT_LE(took, c.maxMs);
     EXPECT_EQ(Menu.MenuRedraw, c.redraw);
-    EXPECT_EQ(Screens::Line(screens.shots.back(), 14), "No flights logged");
-    EXPECT_EQ(screens.shots.back().front().column, 12);
+    EXPECT_EQ(trace.Line(14), "No flights logged");
+    EXPECT_EQ(trace.CurrentScreen().front().column, 12);
   }
 }
 
@@ -391,12 +323,12 @@ TEST_F(FlightFunctionsTest, AircraftSetupScreenAndFrame) {
   Run(&RunAircraftSetup);
   EXPECT_TRUE(frameAtHobbs);
   EXPECT_TRUE(erased);
-  const Screens::Screen& s = screens.shots.back();
-  EXPECT_EQ(Screens::Line(s, 0), "Aircraft setup");
-  EXPECT_EQ(Screens::Line(s, 4), "Set date/time: 26/12/14 10:30");
-  EXPECT_EQ(Screens::Line(s, 6), "Set Hobbs meter: 0123:07");
-  EXPECT_EQ(Screens::Line(s, 8), "Maintenance hours:  42");
-  EXPECT_EQ(Screens::Line(s, 10), "Aircraft registration: G-KELV");
+  const Screen& s = trace.CurrentScreen();
+  EXPECT_EQ(DisplayTrace::Line(s, 0), "Aircraft setup");
+  EXPECT_EQ(DisplayTrace::Line(s, 4), "Set date/time: 26/12/14 10:30");
+  EXPECT_EQ(DisplayTrace::Line(s, 6), "Set Hobbs meter: 0123:07");
+  EXPECT_EQ(DisplayTrace::Line(s, 8), "Maintenance hours:  42");
+  EXPECT_EQ(DisplayTrace::Line(s, 10), "Aircraft registration: G-KELV");
   EXPECT_EQ(s[0].column, 13);
   for (size_t i = 1; i < s.size(); ++i) EXPECT_EQ(s[i].column, 1);
 }
@@ -472,8 +404,8 @@ TEST_F(FlightFunctionsTest, AircraftSetupCountersAndClock) {
 // Sensor screens.
 
 // The highlighted choice of the factor screen last drawn.
-std::string Highlighted(const Screens& screens) {
-  for (const Screens::Written& w : screens.shots.back())
+std::string Highlighted(const DisplayTrace& trace) {
+  for (const DisplayTrace::Write& w : trace.CurrentScreen())
     if (w.inverse) return w.text;
   return "";
 }
@@ -489,10 +421,10 @@ TEST_F(FlightFunctionsTest, FactorScreensLeaveOnlyOnSelect) {
       {&ChooseSlewFactor, "Slew medium", "Slew highest"},
   };
   for (const Case& c : cases) {
-    screens.shots.clear();
+    trace.Clear();
     next = std::max(next, ms);  // earlier key releases still happen
     std::string first;
-    Tap(kMenuKey, [&] { first = Highlighted(screens); });
+    Tap(kMenuKey, [&] { first = Highlighted(trace); });
     Tap(kPlusKey);
     Tap(kMinusKey);
     Tap(kNextKey);
@@ -503,11 +435,11 @@ TEST_F(FlightFunctionsTest, FactorScreensLeaveOnlyOnSelect) {
     long start = ms;
     Run(c.screen);
     EXPECT_EQ(first, c.first);
-    EXPECT_EQ(Highlighted(screens), c.last);
+    EXPECT_EQ(Highlighted(trace), c.last);
     EXPECT_GE(ms, selectAt) << "left before Select";
     EXPECT_LT(ms, selectAt + 100);
     EXPECT_GT(ms, start);
-    const Screens::Screen& s = screens.shots.back();
+    const Screen& s = trace.CurrentScreen();
     ASSERT_EQ(s.size(), 5u);
     for (int i = 0; i < 5; ++i) {
       EXPECT_EQ(s[i].column, 10);
@@ -529,32 +461,32 @@ TEST_F(FlightFunctionsTest, DeviationScreensStartOnPlusOnly) {
       {&ClearDeviation, {kSelectKey}, "Please press the \"+\" key"},
   };
   for (const Case& c : cases) {
-    screens.shots.clear();
+    trace.Clear();
     next = std::max(next, ms);  // earlier key releases still happen
     for (int key : c.keys) Tap(key);
     const long took = Run(c.screen);
     EXPECT_LT(took, 100 * static_cast<long>(c.keys.size()) + 50);  // each key acts at once
-    EXPECT_EQ(Screens::Line(screens.shots.back(), 0), c.lastLine0);
+    EXPECT_EQ(trace.Line(0), c.lastLine0);
   }
   // The compensation run shows the magnetometer readings every half second
   // until "+" ends it.
-  screens.shots.clear();
+  trace.Clear();
   next = std::max(next, ms);
   Tap(kPlusKey);
   next += 2000;
   Tap(kPlusKey);
   Run(&RunDeviationCompensation);
-  const Screens::Screen& s = screens.shots.back();
+  const Screen& s = trace.CurrentScreen();
   const std::string zero = "     0";
-  EXPECT_EQ(Screens::Last(s, 8), "EW:    " + zero);
-  EXPECT_EQ(Screens::Last(s, 10), "NS:    " + zero);
-  EXPECT_EQ(Screens::Last(s, 14), "EW Max:" + zero);
-  EXPECT_EQ(Screens::Last(s, 20), "NS Min:" + zero);
-  EXPECT_EQ(Screens::Last(s, 12), "");  // no vertical axis
-  EXPECT_EQ(Screens::Last(s, 24), "");
-  EXPECT_EQ(Screens::Line(s, 5), "Press \"+\" when done.");
+  EXPECT_EQ(DisplayTrace::LastOnLine(s, 8), "EW:    " + zero);
+  EXPECT_EQ(DisplayTrace::LastOnLine(s, 10), "NS:    " + zero);
+  EXPECT_EQ(DisplayTrace::LastOnLine(s, 14), "EW Max:" + zero);
+  EXPECT_EQ(DisplayTrace::LastOnLine(s, 20), "NS Min:" + zero);
+  EXPECT_EQ(DisplayTrace::LastOnLine(s, 12), "");  // no vertical axis
+  EXPECT_EQ(DisplayTrace::LastOnLine(s, 24), "");
+  EXPECT_EQ(DisplayTrace::Line(s, 5), "Press \"+\" when done.");
   int readings = 0;
-  for (const Screens::Written& w : s) readings += w.row == 64;
+  for (const DisplayTrace::Write& w : s) readings += w.row == 64;
   EXPECT_GE(readings, 3);  // every half second
 }
 
@@ -563,8 +495,8 @@ TEST_F(FlightFunctionsTest, InclinationWaitsForAKeyOrShowsTheResult) {
   Tap(kSelectKey);
   const long took = Run(&MeasureInclination);
   EXPECT_GT(took, 30000);  // no result without a sensor: it waits for the key
-  EXPECT_EQ(Screens::Line(screens.shots.back(), 10), "Waiting for inclination result");
-  EXPECT_EQ(screens.shots.back().front().column, 5);
+  EXPECT_EQ(trace.Line(10), "Waiting for inclination result");
+  EXPECT_EQ(trace.CurrentScreen().front().column, 5);
 
   next = std::max(next, ms);
   At(ms + 500, [] {
@@ -574,8 +506,8 @@ TEST_F(FlightFunctionsTest, InclinationWaitsForAKeyOrShowsTheResult) {
   next += 1000;
   Tap(kMenuKey);
   Run(&MeasureInclination);
-  EXPECT_EQ(Screens::Line(screens.shots.back(), 10), "Inclination = 12.49 degrees");
-  EXPECT_EQ(screens.shots.back().front().column, 6);
+  EXPECT_EQ(trace.Line(10), "Inclination = 12.49 degrees");
+  EXPECT_EQ(trace.CurrentScreen().front().column, 6);
 }
 
 // Closing the program ends every screen, whichever key it waits for.
@@ -587,7 +519,7 @@ TEST_F(FlightFunctionsTest, EveryScreenReturnsWhenTheProgramCloses) {
   LogFlight(kLogStart, 1);
   for (void (*screen)() : screensToClose) {
     Core.StopRequest = 0;
-    deadline = ms + 1000;
+    stopAt = ms + 1000;
     const long took = Run(screen);
     EXPECT_LE(took, 1100);
   }

@@ -2,10 +2,7 @@
 // entries, the sub-menus and the settings stores that follow them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,8 +18,9 @@
 #include "instrument/menus/flight_functions.h"
 #include "instrument/menus/menu_catalogue.h"
 #include "instrument/menus/menu_engine.h"
+#include "display_trace.h"
+#include "instrument_run.h"
 #include "shell/forms/main_form.h"
-#include "test_host.h"
 
 namespace kelva {
 namespace {
@@ -34,47 +32,9 @@ const std::string kFeet = "\x9e", kMph = "\x9f", kDegC = "\xa0", kDegF = "\xa1",
 constexpr uint32_t kFeetBit = 1u << 0, kMilesBit = 1u << 2, kKmBit = 1u << 3, kTurbineBit = 1u << 4,
                    kCelsiusBit = 1u << 5, kAutoDetectBit = 1u << 6, kInjectorHighBit = 1u << 11;
 
-class Recorder : public DisplayTraceSink {
- public:
-  struct Written {
-    int column, row;
-    bool inverse;
-    std::string text;
-  };
-  void OnWriteText(int column, int row, bool, bool inverse, const Text40& text) override {
-    writes.push_back({column, row, inverse, text.str()});
-  }
-  void OnGraphText(int, int, int, const Text40&) override {}
-  void OnClearTextLayer() override { writes.clear(); }
-  void OnClearScreen() override { writes.clear(); }
-  // The text of a line as drawn since the last clear, and its first column.
-  std::string Line(int line) const {
-    std::string text;
-    for (const Written& w : writes)
-      if (w.row == line * 8) text += w.text;
-    return text;
-  }
-  int Column(int line) const {
-    for (const Written& w : writes)
-      if (w.row == line * 8) return w.column;
-    return -1;
-  }
-  std::vector<Written> writes;
-};
-
-class Catalogue : public ::testing::Test {
+class Catalogue : public testing::InstrumentTest {
  protected:
-  void SetUp() override {
-    SetDisplayTraceSink(&recorder);
-    for (int k = 0; k < 8; ++k) Core.KeyReleased[k] = 1;
-    host.onPump = [this] {
-      ++ms;
-      if (ms % 25 == 0) Timer1Timer();
-      auto it = actions.find(ms);
-      if (it != actions.end()) it->second();
-    };
-  }
-  void TearDown() override { SetDisplayTraceSink(nullptr); }
+  void SetUp() override { AllKeysReleased(); }
 
   // The value text of an entry, as the menu draws it.
   static std::string Value(const MenuTable& menu, int entry) {
@@ -100,27 +60,11 @@ class Catalogue : public ::testing::Test {
     return caption;
   }
 
-  // Taps a bezel key at the next free moment (100 ms apart); `then` runs
-  // 50 ms after its release.
-  void Tap(int key, std::function<void()> then = nullptr) {
-    next += 100;
-    actions[next] = [key] { HostKeyDown(key); };
-    actions[next + 30] = [key] { HostKeyUp(key); };
-    if (then) actions[next + 80] = then;
-  }
-  std::vector<uint8_t> E2File() const {
-    std::ifstream in(host.Path("e2.rom"), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
   static uint8_t FieldByte(const std::vector<uint8_t>& image, int field, int offset = 0) {
     return image.at(FieldOffset(field) + offset);
   }
 
-  testing::TestHost host;
-  Recorder recorder;
-  long ms = 0;
-  long next = 0;
-  std::map<long, std::function<void()>> actions;
+  testing::DisplayTrace recorder;
 };
 
 constexpr int kMenuKey = 0, kSelectKey = 1, kNextKey = 2, kPrevKey = 3, kPlusKey = 4, kMinusKey = 5;
@@ -618,7 +562,7 @@ TEST_F(Catalogue, MainMenuDrawsCentredLinesAndStartsTheRangeAtTheAirspeed) {
 TEST_F(Catalogue, SystemSetupOffersTechnicalItemsOnlyAfterTheStartupKeys) {
   for (int held : {0, 1}) {
     ResetProgramState();
-    for (int k = 0; k < 8; ++k) Core.KeyReleased[k] = 1;
+    AllKeysReleased();
     Core.StartupKeysHeld = static_cast<uint8_t>(held);
     actions.clear();
     next = ms;
@@ -703,19 +647,7 @@ TEST_F(Catalogue, EnableScreenItemsListsTheItemNames) {
 
 // The whole instrument: the main menu from the flight page, and the pilot
 // number stored when it closes.
-class CatalogueFirmware : public Catalogue {
- protected:
-  void RunUntil(long untilMs) {
-    host.onPump = [this, untilMs] {
-      ++ms;
-      if (ms % 25 == 0) Timer1Timer();
-      auto it = actions.find(ms);
-      if (it != actions.end()) it->second();
-      if (ms >= untilMs) Core.StopRequest = 1;
-    };
-    FirmwareMain();
-  }
-};
+class CatalogueFirmware : public Catalogue {};
 
 TEST_F(CatalogueFirmware, PilotNumberIsStoredWhenTheMainMenuCloses) {
   next = 3000;

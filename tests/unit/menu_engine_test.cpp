@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -11,82 +10,25 @@
 #include "hardware/key_port.h"
 #include "instrument/core/firmware.h"
 #include "instrument/menus/menu_engine.h"
+#include "display_trace.h"
+#include "instrument_run.h"
 #include "shell/forms/main_form.h"
-#include "test_host.h"
 
 namespace kelva {
 namespace {
-
-struct Written {
-  int column, row;
-  bool inverse;
-  std::string text;
-};
-
-class Recorder : public DisplayTraceSink {
- public:
-  void OnWriteText(int column, int row, bool, bool inverse, const Text40& text) override {
-    writes.push_back({column, row, inverse, text.str()});
-  }
-  void OnGraphText(int, int, int, const Text40&) override {}
-  void OnClearTextLayer() override { writes.clear(); }
-  void OnClearScreen() override { writes.clear(); }
-  std::vector<Written> writes;  // since the last clear: the menu as drawn now
-};
 
 int g_value = 0;
 void ShowValue() { AppendDecimal(Lcd.TextBuffer, g_value); }
 void Increase() { ++g_value; }
 void Decrease() { --g_value; }
 
-class MenuEngine : public ::testing::Test {
+class MenuEngine : public testing::InstrumentTest {
  protected:
   void SetUp() override {
-    SetDisplayTraceSink(&recorder);
     g_value = 0;
-    for (int k = 0; k < 8; ++k) Core.KeyReleased[k] = 1;
-    host.onPump = [this] {
-      ++ms;
-      if (ms % 25 == 0) Timer1Timer();
-      auto it = actions.find(ms);
-      if (it != actions.end()) it->second();
-    };
+    AllKeysReleased();
   }
-  void TearDown() override { SetDisplayTraceSink(nullptr); }
-  // A menu returns as soon as Menu is pressed; release it before the next run.
-  void StartOver() {
-    for (int k = 0; k < 8; ++k) HostKeyUp(k);
-    SampleKeyPort();
-    actions.clear();
-    next = ms;
-  }
-  // Taps a key at the next free moment (100 ms apart), and runs `then` 50 ms
-  // after its release.
-  void Tap(int key, std::function<void()> then = nullptr) {
-    next += 100;
-    actions[next] = [key] { HostKeyDown(key); };
-    actions[next + 30] = [key] { HostKeyUp(key); };
-    if (then) actions[next + 80] = then;
-  }
-  // Rows (text lines) that show inverse text, and the texts by line.
-  std::vector<int> InverseLines() const {
-    std::vector<int> lines;
-    for (const Written& w : recorder.writes)
-      if (w.inverse && (lines.empty() || lines.back() != w.row / 8)) lines.push_back(w.row / 8);
-    return lines;
-  }
-  std::string LineText(int line) const {
-    std::string text;
-    for (const Written& w : recorder.writes)
-      if (w.row == line * 8) text += w.text;
-    return text;
-  }
-
-  testing::TestHost host;
-  Recorder recorder;
-  long ms = 0;
-  long next = 0;
-  std::map<long, std::function<void()>> actions;
+  testing::DisplayTrace recorder;
 };
 
 // Bezel key numbers.
@@ -97,7 +39,7 @@ MenuEntry Plain(Tx caption) { return MenuEntry{caption, 0, nullptr, nullptr, nul
 TEST_F(MenuEngine, ThreeEntriesWrapBothWays) {
   const MenuEntry table[] = {Plain(Tx::TogglePage1), Plain(Tx::TogglePage2), Plain(Tx::TogglePage12)};
   std::vector<std::vector<int>> seen;
-  auto look = [&] { seen.push_back(InverseLines()); };
+  auto look = [&] { seen.push_back(recorder.InverseLines()); };
   Tap(kNextKey, look);
   Tap(kNextKey, look);
   Tap(kNextKey, look);  // from the last entry to the first
@@ -118,7 +60,7 @@ TEST_F(MenuEngine, TwentyEntriesScrollOnlyAtTheEdges) {
   for (auto& e : table) e.ShowValue = [] { AppendDecimal(Lcd.TextBuffer, Menu.MenuDrawIndex); };
   std::string top, bottom;
   std::vector<int> inverse;
-  Tap(kPrevKey, [&] { top = LineText(4); bottom = LineText(26); inverse = InverseLines(); });
+  Tap(kPrevKey, [&] { top = recorder.Line(4); bottom = recorder.Line(26); inverse = recorder.InverseLines(); });
   Tap(kMenuKey);
   RunMenu(table.data(), 20, false, "T");
   EXPECT_EQ(top, "8");
@@ -127,7 +69,7 @@ TEST_F(MenuEngine, TwentyEntriesScrollOnlyAtTheEdges) {
 
   StartOver();
   for (int i = 0; i < 11; ++i) Tap(kNextKey);
-  Tap(kNextKey, [&] { top = LineText(4); inverse = InverseLines(); });  // entry 11 -> 12
+  Tap(kNextKey, [&] { top = recorder.Line(4); inverse = recorder.InverseLines(); });  // entry 11 -> 12
   Tap(kMenuKey);
   RunMenu(table.data(), 20, false, "T");
   EXPECT_EQ(top, "1");
@@ -135,7 +77,7 @@ TEST_F(MenuEngine, TwentyEntriesScrollOnlyAtTheEdges) {
 
   StartOver();
   Tap(kPrevKey);
-  Tap(kPrevKey, [&] { top = LineText(4); inverse = InverseLines(); });  // 19 -> 18
+  Tap(kPrevKey, [&] { top = recorder.Line(4); inverse = recorder.InverseLines(); });  // 19 -> 18
   Tap(kMenuKey);
   RunMenu(table.data(), 20, false, "T");
   EXPECT_EQ(top, "7");
@@ -146,10 +88,10 @@ TEST_F(MenuEngine, EditModeGatesPlusAndMinus) {
   const MenuEntry table[] = {MenuEntry{Tx::TogglePage1, 10, &ShowValue, &EnterEditMode, &Increase, &Decrease},
                              Plain(Tx::TogglePage2)};
   std::vector<int> valuesSeen;
-  std::vector<Written> editDraw;
+  testing::DisplayTrace::Screen editDraw;
   auto note = [&] { valuesSeen.push_back(g_value); };
   Tap(kPlusKey, note);                                    // + before Select: nothing
-  Tap(kSelectKey, [&] { editDraw = recorder.writes; });     // Select: edit mode
+  Tap(kSelectKey, [&] { editDraw = recorder.CurrentScreen(); });  // Select: edit mode
   Tap(kPlusKey, note);                                    // + now counts
   Tap(kMinusKey, note);
   Tap(kMinusKey, note);
@@ -164,7 +106,7 @@ TEST_F(MenuEngine, EditModeGatesPlusAndMinus) {
   EXPECT_EQ(valuesSeen, (std::vector<int>{0, 1, 0, -1, -1, -1}));
   // In edit mode only the value is inverse; the caption is padded to its width.
   bool captionInverse = false, valueInverse = false;
-  for (const Written& w : editDraw)
+  for (const testing::DisplayTrace::Write& w : editDraw)
     if (w.row == 32) (w.text == "Page 1    " ? captionInverse : valueInverse) = w.inverse;
   EXPECT_FALSE(captionInverse);
   EXPECT_TRUE(valueInverse);
@@ -195,8 +137,8 @@ TEST_F(MenuEngine, MenuKeyLeavesOneLevelAndTheParentKeepsItsHighlight) {
   Tap(kNextKey);
   Tap(kSelectKey);                                                 // open the sub-menu
   Tap(kNextKey);                                                 // move in it
-  Tap(kMenuKey, [&] { parentHighlight = InverseLines(); });      // back to the parent
-  Tap(kSelectKey, [&] { subHighlight = InverseLines(); });         // open it again
+  Tap(kMenuKey, [&] { parentHighlight = recorder.InverseLines(); });      // back to the parent
+  Tap(kSelectKey, [&] { subHighlight = recorder.InverseLines(); });         // open it again
   Tap(kMenuKey);
   Tap(kMenuKey);
   RunMenu(table, 3, true, "Main");
@@ -228,18 +170,15 @@ TEST_F(MenuEngine, CentredLineStartsHalfItsWidthLeftOfTheMiddle) {
   const MenuEntry table[] = {Plain(Tx::ToggleDisabled)};  // "Disabled", 8 characters
   Tap(kMenuKey);
   RunMenu(table, 1, true, "Main Menu");
-  int column = -1;
-  for (const Written& w : recorder.writes)
-    if (w.row == 32 && column < 0) column = w.column;
-  EXPECT_EQ(column, 20 - (8 + 0 + 2) / 2);
-  EXPECT_EQ(LineText(0), "Main Menu");
+  EXPECT_EQ(recorder.Column(4), 20 - (8 + 0 + 2) / 2);
+  EXPECT_EQ(recorder.Line(0), "Main Menu");
 }
 
 TEST_F(MenuEngine, PageChoiceReturnsAfterFourSelects) {
   uint8_t options[3] = {0xE5, 0x10, 0x00};
   auto name = [](int) -> std::string_view { return "Item"; };
   std::vector<std::string> values;
-  for (int i = 0; i < 4; ++i) Tap(kSelectKey, [&] { values.push_back(LineText(4)); });
+  for (int i = 0; i < 4; ++i) Tap(kSelectKey, [&] { values.push_back(recorder.Line(4)); });
   Tap(kMenuKey);
   RunToggleList(name, 3, options, "Screen items enable", 0);
   EXPECT_EQ(options[0], 0xE5);

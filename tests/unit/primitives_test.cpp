@@ -12,6 +12,7 @@
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
 #include "instrument/display/primitives.h"
+#include "display_trace.h"
 #include "test_host.h"
 
 namespace kelva {
@@ -38,29 +39,6 @@ Text40 T(const std::string& s) {
 }
 
 std::string S(const Text40& t) { return t.str(); }
-
-struct TraceLine {
-  int column;
-  int row;
-  bool doubleHeight;
-  std::string text;
-};
-
-// Records what the primitives hand to the display.
-class RecordingSink : public DisplayTraceSink {
- public:
-  RecordingSink() { SetDisplayTraceSink(this); }
-  ~RecordingSink() override { SetDisplayTraceSink(nullptr); }
-  void OnWriteText(int column, int row, bool doubleHeight, bool, const Text40& text) override {
-    writes.push_back({column, row, doubleHeight, text.str()});
-  }
-  void OnGraphText(int x, int y, int, const Text40& text) override { graph.push_back({x, y, false, text.str()}); }
-  void OnClearTextLayer() override {}
-  void OnClearScreen() override {}
-
-  std::vector<TraceLine> writes;
-  std::vector<TraceLine> graph;
-};
 
 // True once the display emulation paints pixels; the pixel checks below
 // skip themselves while it does not.
@@ -469,7 +447,7 @@ TEST(PrimitivesBarTest, EngineBarShowsTheUpperHalfOfTheScale) {
   };
   for (const Case& c : cases) {
     TestHost host;
-    RecordingSink sink;
+    testing::DisplayTrace sink;
     Lcd.DoubleHeight = 1;
     Prim.BarFullScale = 140;
     Prim.BarStart = 70;
@@ -485,7 +463,7 @@ TEST(PrimitivesBarTest, EngineBarShowsTheUpperHalfOfTheScale) {
 
 TEST(PrimitivesBarTest, BarWithoutStartShowsTheWholeScale) {
   TestHost host;
-  RecordingSink sink;
+  testing::DisplayTrace sink;
   Prim.BarFullScale = 50;
   Prim.BarStart = 0;
   Prim.BarValue = 20;
@@ -497,7 +475,7 @@ TEST(PrimitivesBarTest, BarWithoutStartShowsTheWholeScale) {
 
 TEST(PrimitivesBarTest, UnchangedBarIsNotRedrawnUntilTheCacheIsReset) {
   TestHost host;
-  RecordingSink sink;
+  testing::DisplayTrace sink;
   Prim.BarFullScale = 140;
   Prim.BarStart = 70;
   Prim.BarValue = 100;
@@ -524,7 +502,7 @@ TEST(PrimitivesBarTest, UnchangedBarIsNotRedrawnUntilTheCacheIsReset) {
 
 TEST(PrimitivesBarTest, BarsStartAsNeverDrawn) {
   TestHost host;
-  RecordingSink sink;
+  testing::DisplayTrace sink;
   Prim.BarFullScale = 50;
   Prim.BarValue = 0;
   DrawTextBar(0, 0, kBarTank2);
@@ -604,7 +582,7 @@ TEST(PrimitivesBigDigitsTest, SymbolsAndBlankNumbers) {
 
 TEST(PrimitivesBigDigitsTest, DrawBigNumberWritesTopAndBottomHalves) {
   TestHost host;
-  RecordingSink sink;
+  testing::DisplayTrace sink;
   Lcd.DoubleHeight = 1;
   Prim.NumberText.assign("  80");
   Prim.SignificantDigits = 1;
@@ -717,13 +695,13 @@ TEST(PrimitivesGaugeTest, ScaleMarkPixels) {
 
 TEST(PrimitivesGaugeTest, GaugeSymbolIsTwoCodesBelowTheBox) {
   TestHost host;
-  RecordingSink sink;
+  testing::DisplayTrace sink;
   DrawGaugeSymbol(46, 20, 8, 0x96);
   EXPECT_EQ(S(Lcd.TextBuffer), BarText({0x96, 0x97}));
   EXPECT_EQ(Lcd.GraphY, 36);
-  if (!sink.graph.empty()) {
-    EXPECT_EQ(sink.graph[0].column, 46);
-    EXPECT_EQ(sink.graph[0].row, 36);
+  if (!sink.graphs.empty()) {
+    EXPECT_EQ(sink.graphs[0].x, 46);
+    EXPECT_EQ(sink.graphs[0].y, 36);
   }
 }
 

@@ -35,7 +35,7 @@ class ReadoutsTest : public ::testing::Test {
   }
 
   testing::TestHost host;
-  testing::ItemTrace trace;
+  testing::DisplayTrace trace;
 };
 
 TEST_F(ReadoutsTest, ReadoutTexts) {
@@ -157,7 +157,7 @@ TEST_F(ReadoutsTest, IceWarningAlternatesWithTheTemperatureAndLightsTheLamp) {
   Air.AmbientTempRaw = 123 + 2;
   Core.BlinkPhase = 0;
   UpdateIce();
-  const testing::ItemTrace::Write* w = trace.WriteAt(10, 200);
+  const testing::DisplayTrace::Write* w = trace.WriteAt(10, 200);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->text, "ICE WARN");
   EXPECT_TRUE(w->doubleHeight);

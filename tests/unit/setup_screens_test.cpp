@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,8 +26,9 @@
 #include "instrument/menus/menu_engine.h"
 #include "instrument/menus/setup_screen_parts.h"
 #include "instrument/menus/setup_screens.h"
+#include "display_trace.h"
+#include "instrument_run.h"
 #include "shell/forms/main_form.h"
-#include "test_host.h"
 
 namespace kelva {
 namespace {
@@ -37,89 +36,32 @@ namespace {
 const std::string kLiters = "\xa2";
 constexpr int kMenuKey = 0, kSelectKey = 1, kNextKey = 2, kPrevKey = 3, kPlusKey = 4, kMinusKey = 5;
 
-// The text layer as written since the last clear: the latest text at each
-// (column, line), plus every write in order.
-class Recorder : public DisplayTraceSink {
- public:
-  void OnWriteText(int column, int row, bool, bool, const Text40& text) override {
-    screen[{row / 8, column}] = text.str();
-    all.push_back(text.str());
-  }
-  void OnGraphText(int, int, int, const Text40&) override {}
-  void OnClearTextLayer() override { screen.clear(); }
-  void OnClearScreen() override { screen.clear(); }
-  std::string At(int line, int column) const {
-    auto it = screen.find({line, column});
-    return it == screen.end() ? std::string() : it->second;
-  }
-  // Index of the first write equal to `text` at or after `from`, or -1.
-  int Find(const std::string& text, int from = 0) const {
-    for (int i = from; i < static_cast<int>(all.size()); ++i)
-      if (all[i] == text) return i;
-    return -1;
-  }
-  std::map<std::pair<int, int>, std::string> screen;
-  std::vector<std::string> all;
-};
+using testing::DisplayTrace;
+using Screen = DisplayTrace::Screen;
 
-class SetupScreens : public ::testing::Test {
+class SetupScreens : public testing::InstrumentTest {
  protected:
   void SetUp() override {
-    SetDisplayTraceSink(&recorder);
-    for (int k = 0; k < 8; ++k) Core.KeyReleased[k] = 1;
+    AllKeysReleased();
     Cfg = kFactorySettings;
     E2StoreAll();  // the stored settings the screens fall back on
     Air.TankCalibrationValid = 1;
-    host.onPump = [this] {
-      ++ms;
-      if (ms % 25 == 0) Timer1Timer();
-      auto it = actions.find(ms);
-      if (it != actions.end()) it->second();
-      // A screen that never returns fails the test instead of hanging it.
-      if (ms > next + 5000 && !Core.StopRequest) {
-        Core.StopRequest = 1;
-        stuck = true;
-      }
-    };
+    stuckAfter = 5000;  // a screen that never returns fails the test instead of hanging it
   }
-  void TearDown() override { SetDisplayTraceSink(nullptr); }
 
-  // Taps a bezel key at the next free moment (100 ms apart); `then` runs
-  // 50 ms after its release.
-  void Tap(int key, std::function<void()> then = nullptr) { Hold(key, 30, std::move(then)); }
-  void Hold(int key, long duration, std::function<void()> then = nullptr) {
-    next = std::max(next, ms) + 100;
-    actions[next] = [key] { HostKeyDown(key); };
-    actions[next + duration] = [key] { HostKeyUp(key); };
-    next += duration;
-    if (then) actions[next + 50] = std::move(then);
-  }
-  // Something to do at the next free moment.
-  void Then(std::function<void()> action) {
-    next = std::max(next, ms) + 100;
-    actions[next] = std::move(action);
-  }
-  // Time passing before the next scheduled event (half-second updates).
-  void Pause(long duration) { next = std::max(next, ms) + duration; }
-  // Before another run: no pending events, every key up.
-  void Reset() {
-    actions.clear();
-    for (int k = 0; k < 8; ++k) HostKeyUp(k);
-    next = ms;
-  }
-  std::vector<uint8_t> E2File() const {
-    std::ifstream in(host.Path("e2.rom"), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  // Runs a data display with `closingKey` tapped to close it; returns the
+  // screen as it was shown just before the key.
+  Screen ShownBefore(int closingKey, void (*display)()) {
+    Screen shown;
+    Then([&] { shown = recorder.CurrentScreen(); });
+    Tap(closingKey);
+    display();
+    return shown;
   }
   static void SetTank1(std::vector<uint16_t> table) { std::copy(table.begin(), table.end(), Cfg.E2Tank1Table); }
   static std::vector<uint16_t> Tank1() { return std::vector<uint16_t>(Cfg.E2Tank1Table, Cfg.E2Tank1Table + 7); }
 
-  testing::TestHost host;
-  Recorder recorder;
-  long ms = 0;
-  long next = 0;
-  bool stuck = false;
-  std::map<long, std::function<void()>> actions;
+  DisplayTrace recorder;
 };
 
 // ---------------------------------------------------------------------------
@@ -128,18 +70,15 @@ class SetupScreens : public ::testing::Test {
 TEST_F(SetupScreens, TankScreenShowsTheCalibrationPointsOfTheCapacity) {
   SetTank1({50, 10, 20, 30, 40, 50, 60});
   Air.EngineInputs[7] = 1234;
-  std::map<std::pair<int, int>, std::string> capacityScreen, pointScreen;
+  Screen capacityScreen, pointScreen;
   Pause(600);
-  Then([&] { capacityScreen = recorder.screen; });
-  Tap(kNextKey, [&] { pointScreen = recorder.screen; });
+  Then([&] { capacityScreen = recorder.CurrentScreen(); });
+  Tap(kNextKey, [&] { pointScreen = recorder.CurrentScreen(); });
   Tap(kMenuKey);
   RunFuelTankSetup(1);
   ASSERT_FALSE(stuck);
 
-  auto at = [](const std::map<std::pair<int, int>, std::string>& s, int line, int column) {
-    auto it = s.find({line, column});
-    return it == s.end() ? std::string() : it->second;
-  };
+  auto at = [](const Screen& s, int line, int column) { return DisplayTrace::TextAt(s, column, line); };
   EXPECT_EQ(at(capacityScreen, 0, 1), "Fuel tank 1 setup. Sender reads");
   EXPECT_EQ(at(capacityScreen, 0, 33), "1234");  // the live reading, unfiltered while editing
   EXPECT_EQ(at(capacityScreen, 4, 1), "Fuel tank 1 capacity:   50" + kLiters);
@@ -182,7 +121,7 @@ TEST_F(SetupScreens, TankCapacityStaysWithinFiveTo999) {
       {998, kPlusKey, 30, 999}, {50, kMinusKey, 6000, 5}, {950, kPlusKey, 6000, 999},
   };
   for (const Case& c : cases) {
-    Reset();
+    StartOver();
     SetTank1({c.start, 10, 20, 30, 40, 50, 60});
     Hold(c.key, c.holdMs);
     Tap(kMenuKey);
@@ -205,11 +144,11 @@ TEST_F(SetupScreens, CalibrationMustRiseOrFallStrictly) {
       {{50, 100, 300, 200, 400, 500, 600}, false},
   };
   for (const Case& c : cases) {
-    Reset();
+    StartOver();
     SetTank1(c.table);
     E2StoreAll();
     Air.TankCalibrationValid = 1;
-    const int before = static_cast<int>(recorder.all.size());
+    const int before = static_cast<int>(recorder.writes.size());
     Tap(kMenuKey);
     if (!c.accepted) Tap(kSelectKey);  // cancels at the slope error
     RunFuelTankSetup(1);
@@ -223,10 +162,10 @@ TEST_F(SetupScreens, CalibrationMustRiseOrFallStrictly) {
 TEST_F(SetupScreens, SlopeErrorSelectDiscardsAndAnyOtherKeyReturnsToEditing) {
   const std::vector<uint16_t> stored = {50, 100, 200, 300, 400, 500, 600};
   for (int exitKey : {kSelectKey, kNextKey}) {
-    Reset();
+    StartOver();
     SetTank1(stored);
     E2StoreAll();
-    const int before = static_cast<int>(recorder.all.size());
+    const int before = static_cast<int>(recorder.writes.size());
     // Point 3 takes the live reading 200: 100, 200, 200, 400, ...
     Air.EngineInputs[7] = 200;
     Pause(600);
@@ -241,7 +180,7 @@ TEST_F(SetupScreens, SlopeErrorSelectDiscardsAndAnyOtherKeyReturnsToEditing) {
     std::string pointLine;
     Tap(exitKey, [&] {
       whileEditing = Tank1();
-      pointLine = recorder.At(10, 1);
+      pointLine = recorder.TextAt(1, 10);
     });
     if (exitKey != kSelectKey) {
       Tap(kMenuKey);    // still wrong
@@ -251,7 +190,7 @@ TEST_F(SetupScreens, SlopeErrorSelectDiscardsAndAnyOtherKeyReturnsToEditing) {
     ASSERT_FALSE(stuck);
     const int error = recorder.Find("Slope error - press select to cancel", before);
     ASSERT_GE(error, 0);
-    EXPECT_EQ(recorder.all[error + 1], "or any other key to correct");
+    EXPECT_EQ(recorder.writes[error + 1].text, "or any other key to correct");
     if (exitKey == kNextKey) {
       // Back on the editing screen with the entered value.
       EXPECT_EQ(pointLine, "Level sender reading at   20" + kLiters + " is  200");
@@ -267,8 +206,8 @@ TEST_F(SetupScreens, TankScreenIsRefusedInFlight) {
   SetTank1({50, 10, 20, 30, 40, 50, 60});
   Tap(kPlusKey);
   RunFuelTankSetup(2);
-  EXPECT_EQ(recorder.At(3, 10), "This function is not");
-  EXPECT_EQ(recorder.At(5, 10), "available in flight");
+  EXPECT_EQ(recorder.TextAt(10, 3), "This function is not");
+  EXPECT_EQ(recorder.TextAt(10, 5), "available in flight");
   EXPECT_EQ(Cfg.E2Tank1Table[0], 50);
   EXPECT_EQ(Air.TankCalibrationValid, 1);
 }
@@ -287,7 +226,7 @@ TEST_F(SetupScreens, ZeroingTakesThePresentReadingsAndWaitsTwoSeconds) {
   EXPECT_FALSE(stuck);
   EXPECT_EQ(Cfg.E2AsiZero, 612);
   EXPECT_EQ(Cfg.E2VsiZero, climbReading);
-  EXPECT_EQ(recorder.At(3, 16), "Done...");
+  EXPECT_EQ(recorder.TextAt(16, 3), "Done...");
   EXPECT_GE(ms, 1500);
   EXPECT_LE(ms, 2600);
 }
@@ -299,7 +238,7 @@ class QuickSelect : public SetupScreens {
  protected:
   // Chooses an engine, answers + and picks the page (+ = 1, - = 2).
   void Choose(int choice, int page) {
-    Reset();
+    StartOver();
     for (int i = 0; i < choice; ++i) Tap(kNextKey);
     Tap(kSelectKey);
     Tap(kPlusKey);
@@ -367,7 +306,7 @@ TEST_F(QuickSelect, AnsweringMinusLeavesWithNothingChanged) {
   const std::vector<uint8_t> fileBefore = E2File();
   int askedAt = -1;
   Tap(kNextKey);
-  Tap(kSelectKey, [&] { askedAt = static_cast<int>(recorder.all.size()); });
+  Tap(kSelectKey, [&] { askedAt = static_cast<int>(recorder.writes.size()); });
   Tap(kMinusKey);
   RunEngineQuickSelect();
   ASSERT_FALSE(stuck);
@@ -375,7 +314,7 @@ TEST_F(QuickSelect, AnsweringMinusLeavesWithNothingChanged) {
   EXPECT_EQ(recorder.Find("Do you want to set engine monitoring"), askedAt - 5);
   EXPECT_EQ(recorder.Find("the Rotax582 2xEGT WT engine ?"), askedAt - 3);
   EXPECT_EQ(recorder.Find("Select target page"), -1);
-  EXPECT_EQ(static_cast<int>(recorder.all.size()), askedAt);  // left at once
+  EXPECT_EQ(static_cast<int>(recorder.writes.size()), askedAt);  // left at once
   EXPECT_EQ(std::memcmp(&before, &Cfg, sizeof(Settings)), 0);
   EXPECT_EQ(E2File(), fileBefore);
 }
@@ -383,13 +322,13 @@ TEST_F(QuickSelect, AnsweringMinusLeavesWithNothingChanged) {
 TEST_F(QuickSelect, ListShowsTheNineEnginesAndMenuLeaves) {
   Tap(kMenuKey);
   RunEngineQuickSelect();
-  EXPECT_EQ(recorder.At(0, 11), "Engine quick select");
+  EXPECT_EQ(recorder.TextAt(11, 0), "Engine quick select");
   const char* names[9] = {"Rotax503 2xEGT 2xCHT",          "Rotax582 2xEGT WT",
                           "Rotax582 2xEGT 2xCHT WT",       "Rotax912 2xEGT 2xNCHT OP,OT",
                           "Rotax912 4xEGT 2xNCHT OP,OT",   "Four stroke 2xEGT 2xCHT OP OT",
                           "Four stroke 4xEGT 4xCHT OP OT", "Four stroke 6xEGT 6xCHT OP OT",
                           "Hide all engine items"};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(recorder.At(4 + 2 * i, 2), names[i]) << i;
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(recorder.TextAt(2, 4 + 2 * i), names[i]) << i;
 }
 
 struct Box {
@@ -481,7 +420,7 @@ TEST_F(SetupScreens, DefaultLayoutsShowTheirItemsOnTheChosenPageOnly) {
       {kLayoutBlank, 1, {}},
   };
   for (const Case& c : cases) {
-    Reset();
+    StartOver();
     Cfg = kFactorySettings;
     const Settings before = Cfg;
     Tap(kPlusKey);
@@ -511,7 +450,7 @@ TEST_F(SetupScreens, DefaultLayoutsShowTheirItemsOnTheChosenPageOnly) {
 
 TEST_F(SetupScreens, DefaultLayoutCanBeAbandonedAtEitherQuestion) {
   for (bool atPage : {false, true}) {
-    Reset();
+    StartOver();
     const Settings before = Cfg;
     if (atPage) Tap(kPlusKey);
     Tap(kNextKey);
@@ -542,7 +481,7 @@ TEST_F(SetupScreens, RawDataDisplayFollowsTheEngineData) {
   Core.EngineDataTimeout = 0;
   std::string withoutData;
   Then([&] {
-    withoutData = recorder.At(5, 0);
+    withoutData = recorder.TextAt(0, 5);
     Air.EngineInputs[7] = 4001;  // fuel level 1 open
     Air.EngineInputs[6] = 3;     // oil pressure shorted
     Air.EngineInputs[0] = 612;
@@ -552,14 +491,11 @@ TEST_F(SetupScreens, RawDataDisplayFollowsTheEngineData) {
     Air.EngineRecord1[2] = 0x12;
     Core.EngineDataTimeout = 200;
   });
-  std::map<std::pair<int, int>, std::string> withData;
   Pause(600);
-  Then([&] { withData = recorder.screen; });
-  Tap(kSelectKey);
-  ShowEngineUnitRawData();
+  const Screen withData = ShownBefore(kSelectKey, &ShowEngineUnitRawData);
   ASSERT_FALSE(stuck);
   EXPECT_EQ(withoutData, "No data received from KORU");
-  auto at = [&](int line, int column) { return withData[{line, column}]; };
+  auto at = [&](int line, int column) { return DisplayTrace::TextAt(withData, column, line); };
   EXPECT_EQ(at(0, 0), "KORU unit raw data display");
   EXPECT_EQ(at(2, 0), "RPM      = 1500");
   EXPECT_EQ(at(3, 0), "TC1      = 612");
@@ -577,12 +513,9 @@ TEST_F(SetupScreens, EngineUnitMonitorShowsTheRawWordsAndRecords) {
   for (int i = 0; i < 23; ++i) Air.EngineRecord2[i] = static_cast<uint8_t>(i);
   Air.EngineRecord3[1] = 0xBC;
   Air.EngineRecord3[2] = 0x02;
-  std::map<std::pair<int, int>, std::string> screen;
-  Then([&] { screen = recorder.screen; });
-  Tap(kMenuKey);
-  ShowEngineUnitData();
+  const Screen screen = ShownBefore(kMenuKey, &ShowEngineUnitData);
   ASSERT_FALSE(stuck);
-  auto at = [&](int line) { return screen[{line, 0}]; };
+  auto at = [&](int line) { return DisplayTrace::TextAt(screen, 0, line); };
   EXPECT_EQ(at(0), "KORU data");
   EXPECT_EQ(at(1), "Revs 02BC EGT 000A 010A 020A 030A ");
   EXPECT_EQ(at(2), "OILT 040A WT 050A OILP 060A FL 070A");
@@ -595,12 +528,9 @@ TEST_F(SetupScreens, EngineUnitMonitorShowsTheRawWordsAndRecords) {
 
 TEST_F(SetupScreens, AdcDisplayShowsTheChannelsInHexadecimal) {
   Sensors.Form4ScrollBar[1] = 4095 - 0x123;  // channel 3
-  std::map<std::pair<int, int>, std::string> screen;
-  Then([&] { screen = recorder.screen; });
-  Tap(kMenuKey);
-  ShowAdcData();
+  const Screen screen = ShownBefore(kMenuKey, &ShowAdcData);
   ASSERT_FALSE(stuck);
-  auto at = [&](int line) { return screen[{line, 0}]; };
+  auto at = [&](int line) { return DisplayTrace::TextAt(screen, 0, line); };
   EXPECT_EQ(at(0), "ADC data channel 1 to 8");
   EXPECT_EQ(at(2).size(), 24u);
   EXPECT_EQ(at(2).substr(18), "0123H ");
@@ -675,9 +605,9 @@ TEST_F(SetupScreens, TechnicalMenuOpensItsScreensAndLeavesWithMenu) {
   ASSERT_FALSE(stuck);
   const int menu = recorder.Find("Technical menu");
   ASSERT_GE(menu, 0);
-  EXPECT_EQ(recorder.all[menu + 1], "Goto ADC display");
-  EXPECT_EQ(recorder.all[menu + 2], "Goto KORU monitor");
-  EXPECT_EQ(recorder.all[menu + 3], "Factory clear");
+  EXPECT_EQ(recorder.writes[menu + 1].text, "Goto ADC display");
+  EXPECT_EQ(recorder.writes[menu + 2].text, "Goto KORU monitor");
+  EXPECT_EQ(recorder.writes[menu + 3].text, "Factory clear");
   const int koru = recorder.Find("KORU data", menu);
   const int adc = recorder.Find("ADC data channel 1 to 8", koru);
   EXPECT_GT(koru, menu);

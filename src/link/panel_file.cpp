@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/little_endian.h"
 #include "hardware/e2_store.h"
 #include "hardware/host_port.h"
 #include "instrument/core/settings.h"
@@ -19,8 +20,6 @@ void ResetPanelFile() { PanelFile = PanelFileState{}; }
 namespace {
 
 constexpr const char* kPanelFileExtension = "pcf";
-
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 FileDialogRequest PanelDialog(Tx title, bool mustExist) {
   FileDialogRequest request;
@@ -62,11 +61,11 @@ void BuildPanelFile(uint8_t (&file)[kPanelFileSize]) {
 bool ApplyPanelFile(const uint8_t* data, std::size_t size) {
   // Everything is checked before the first field changes: a panel is taken
   // over whole or not at all.
-  if (size >= 2 && Word(data) != kPanelFileVersion) {
+  if (size >= 2 && ReadLe16(data) != kPanelFileVersion) {
     Host().ShowMessage(Text(Tx::PanelFileBadVersion));
     return false;
   }
-  if (size >= kPanelFileHeaderSize && Word(data + 2) != kE2UsedLength) {
+  if (size >= kPanelFileHeaderSize && ReadLe16(data + 2) != kE2UsedLength) {
     Host().ShowMessage(Text(Tx::PanelFileBadLength));
     return false;
   }

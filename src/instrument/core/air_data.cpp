@@ -1,5 +1,6 @@
 #include "instrument/core/air_data.h"
 
+#include "common/little_endian.h"
 #include "hardware/analog_inputs.h"
 #include "hardware/display.h"
 #include "instrument/core/air_tables.h"
@@ -22,10 +23,6 @@ constexpr int kOilPressureItem = 11;
 constexpr int kFuelPressureItem = 13;
 constexpr uint16_t kNoValue = 65535;      // FuelRange / FuelEndurance without a value
 constexpr uint16_t kLargestValue = 65534;  // the largest range or endurance shown
-
-uint16_t Word(const uint8_t* bytes, int offset) {
-  return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
 
 uint16_t Saturate16(uint64_t value) { return value > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(value); }
 
@@ -73,9 +70,9 @@ uint16_t ProbeCurve(const uint16_t* segments, const uint16_t* range, int step, u
 void TakeFuelFlowRecord() {
   const bool turbine = OptionBit(4);
   if (turbine) {
-    Air.FlowPulses = Word(Air.EngineRecord1, 1);
+    Air.FlowPulses = ReadLe16(Air.EngineRecord1 + 1);
   } else {
-    Air.FlowPulses = Word(Air.EngineRecord1, 3);
+    Air.FlowPulses = ReadLe16(Air.EngineRecord1 + 3);
     if (Air.FlowPulses > 1000)
       Air.FlowPulses = 0;
     else if (OptionBit(11))  // "Injector H"
@@ -142,7 +139,7 @@ void EngineDataLostValues() {
 }
 
 void TakeEngineInputsRecord() {
-  for (int w = 0; w < 11; ++w) Air.EngineInputs[w] = Word(Air.EngineRecord2, 1 + 2 * w);
+  for (int w = 0; w < 11; ++w) Air.EngineInputs[w] = ReadLe16(Air.EngineRecord2 + 1 + 2 * w);
   ApplyThermocouples(Air.EngineInputs, 0);
   Air.ChtA = ProbeToTemp(Cfg.E2ProbeTypes[4], Air.EngineInputs[5]);
   if (!OptionBit(17)) Air.FuelPressInput = Air.EngineInputs[5];
@@ -458,9 +455,9 @@ void ApplyMasterFlightData() {
   Air.Altitude = static_cast<int32_t>(static_cast<uint32_t>(d[0]) | (static_cast<uint32_t>(d[1]) << 8) |
                                       (static_cast<uint32_t>(d[2]) << 16) | (static_cast<uint32_t>(d[3]) << 24));
   Air.AltitudeClamped = ClampAltitude(Air.Altitude);
-  Core.Qnh = static_cast<uint16_t>(Word(d, 4) * 8u);
+  Core.Qnh = static_cast<uint16_t>(ReadLe16(d + 4) * 8u);
   // The climb rate word is signed; values above 32000 are descents.
-  const uint16_t climb = Word(d, 6);
+  const uint16_t climb = ReadLe16(d + 6);
   if (climb > 32000) {
     Air.ClimbRate = 65536u - climb;
     Air.Climbing = 0;
@@ -468,22 +465,22 @@ void ApplyMasterFlightData() {
     Air.ClimbRate = climb;
     Air.Climbing = 1;
   }
-  Air.IndicatedAirspeed = Word(d, 8);
+  Air.IndicatedAirspeed = ReadLe16(d + 8);
   Air.AirspeedByte = SpeedByte(Air.IndicatedAirspeed);
   Air.AmbientTempRaw = d[10];
   Flight.FlightMinutes = d[11];
   Flight.FlightHours = d[12];
   Core.InFlight = d[13];
   Air.EngineDataLost = d[14];
-  Air.StaticReading = Word(d, 15);
+  Air.StaticReading = ReadLe16(d + 15);
 }
 
 void ApplyMasterTemps() {
   const uint8_t* d = Air.MasterTemps;
   for (int k = 0; k < 4; ++k) {
-    Air.EngineInputs[k] = Word(d, 2 * k);
-    Air.TcInputs5to8[k] = Word(d, 8 + 2 * k);
-    Air.TcInputs9to12[k] = Word(d, 16 + 2 * k);
+    Air.EngineInputs[k] = ReadLe16(d + 2 * k);
+    Air.TcInputs5to8[k] = ReadLe16(d + 8 + 2 * k);
+    Air.TcInputs9to12[k] = ReadLe16(d + 16 + 2 * k);
   }
   ApplyThermocouples(Air.EngineInputs, 0);
   ApplyThermocouples(Air.TcInputs5to8, 4);
@@ -492,21 +489,21 @@ void ApplyMasterTemps() {
 
 void ApplyMasterEngineData() {
   const uint8_t* d = Air.MasterEngineData;
-  Air.OilTemp = Word(d, 0);
-  Air.OilPressure = Word(d, 2);
+  Air.OilTemp = ReadLe16(d + 0);
+  Air.OilPressure = ReadLe16(d + 2);
   Air.CoolantTemp = d[4];
-  Air.ChtA = Word(d, 6);
-  Air.ChtB = Word(d, 8);
-  Air.EngineRpm = Word(d, 10);
-  Air.ManifoldPressure = Word(d, 12);
+  Air.ChtA = ReadLe16(d + 6);
+  Air.ChtB = ReadLe16(d + 8);
+  Air.EngineRpm = ReadLe16(d + 10);
+  Air.ManifoldPressure = ReadLe16(d + 12);
   Air.FuelPressure = d[14];
-  Air.RotorRpm = Word(d, 15);
+  Air.RotorRpm = ReadLe16(d + 15);
   Air.SupplyVoltage = d[17];
   // Bytes 18..19 carry a field this unit does not use.
-  Air.FuelFlow = Word(d, 20);
-  Air.Tank1Contents = Word(d, 22);
-  Air.Tank2Contents = Word(d, 24);
-  Air.CalculatedFuel = Word(d, 26);
+  Air.FuelFlow = ReadLe16(d + 20);
+  Air.Tank1Contents = ReadLe16(d + 22);
+  Air.Tank2Contents = ReadLe16(d + 24);
+  Air.CalculatedFuel = ReadLe16(d + 26);
 }
 
 void ProcessEngineData() {
@@ -526,19 +523,19 @@ void ProcessEngineData() {
     Air.EngineRecord1[0] = 0;
   }
   if (Air.EngineRecord3[0] == 3) {
-    Air.RpmPeriod = Word(Air.EngineRecord3, 1);
+    Air.RpmPeriod = ReadLe16(Air.EngineRecord3 + 1);
     Air.EngineRecord3[0] = 0;
   }
   if (Air.EngineRecord4[0] == 4) {
-    for (int k = 0; k < 4; ++k) Air.TcInputs5to8[k] = Word(Air.EngineRecord4, 1 + 2 * k);
+    for (int k = 0; k < 4; ++k) Air.TcInputs5to8[k] = ReadLe16(Air.EngineRecord4 + 1 + 2 * k);
     ApplyThermocouples(Air.TcInputs5to8, 4);
     Air.EngineRecord4[0] = 0;
   }
   if (Air.EngineRecord5[0] == 5) {
-    Air.FuelLevel2Input = Word(Air.EngineRecord5, 9);
+    Air.FuelLevel2Input = ReadLe16(Air.EngineRecord5 + 9);
     if (OptionBit(17)) Air.FuelPressInput = Air.FuelLevel2Input;
-    Air.MapInput = Word(Air.EngineRecord5, 11);
-    for (int k = 0; k < 4; ++k) Air.TcInputs9to12[k] = Word(Air.EngineRecord5, 1 + 2 * k);
+    Air.MapInput = ReadLe16(Air.EngineRecord5 + 11);
+    for (int k = 0; k < 4; ++k) Air.TcInputs9to12[k] = ReadLe16(Air.EngineRecord5 + 1 + 2 * k);
     ApplyThermocouples(Air.TcInputs9to12, 8);
     Air.EngineRecord5[0] = 0;
   }

@@ -1,5 +1,6 @@
 #include "instrument/core/firmware.h"
 
+#include "common/little_endian.h"
 #include "hardware/clock_chip.h"
 #include "hardware/display.h"
 #include "hardware/e2_store.h"
@@ -333,7 +334,7 @@ void LoadClockRecords() {
   UnpackFlightRecord(blank);
   uint8_t qnh[5];
   ClockRead(qnh, kQnhRecordOffset, 5);
-  Core.Qnh = static_cast<uint16_t>(qnh[0] | (qnh[1] << 8));
+  Core.Qnh = ReadLe16(qnh);
   Core.InFlight = qnh[2];
   Flight.YearHigh = qnh[3];
   Core.ScreenCursor = qnh[4];

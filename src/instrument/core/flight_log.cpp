@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/little_endian.h"
 #include "hardware/clock_chip.h"
 #include "hardware/e2_store.h"
 #include "hardware/host_port.h"
@@ -16,25 +17,6 @@ FlightLogState Flight;
 
 void ResetFlightLog() { Flight = FlightLogState{}; }
 
-namespace {
-
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, int32_t v) {
-  uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int32_t Get32(const uint8_t* p) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return static_cast<int32_t>(u);
-}
-
-}  // namespace
-
 void PackFlightRecord(uint8_t out[11]) {
   out[0] = Flight.TakeoffDay;
   out[1] = Flight.TakeoffMonth;
@@ -42,8 +24,8 @@ void PackFlightRecord(uint8_t out[11]) {
   out[3] = Flight.TakeoffMinute;
   out[4] = Flight.FlightMinutes;
   out[5] = Flight.FlightHours;
-  Put16(out + 6, Flight.MaxSpeed);
-  Put16(out + 8, Flight.MaxAltitude);
+  WriteLe16(out + 6, Flight.MaxSpeed);
+  WriteLe16(out + 8, Flight.MaxAltitude);
   out[10] = Flight.FlightRecordCheck;
 }
 
@@ -54,22 +36,22 @@ void UnpackFlightRecord(const uint8_t in[11]) {
   Flight.TakeoffMinute = in[3];
   Flight.FlightMinutes = in[4];
   Flight.FlightHours = in[5];
-  Flight.MaxSpeed = Get16(in + 6);
-  Flight.MaxAltitude = Get16(in + 8);
+  Flight.MaxSpeed = ReadLe16(in + 6);
+  Flight.MaxAltitude = ReadLe16(in + 8);
   Flight.FlightRecordCheck = in[10];
 }
 
 void PackFuelRecord(uint8_t out[13]) {
-  Put32(out, Flight.FuelRemaining);
-  Put32(out + 4, Flight.AirDistanceSum);
-  Put32(out + 8, Flight.FuelUsed);
+  WriteLe32(out, static_cast<uint32_t>(Flight.FuelRemaining));
+  WriteLe32(out + 4, static_cast<uint32_t>(Flight.AirDistanceSum));
+  WriteLe32(out + 8, static_cast<uint32_t>(Flight.FuelUsed));
   out[12] = Flight.FuelRecordCheck;
 }
 
 void UnpackFuelRecord(const uint8_t in[13]) {
-  Flight.FuelRemaining = Get32(in);
-  Flight.AirDistanceSum = Get32(in + 4);
-  Flight.FuelUsed = Get32(in + 8);
+  Flight.FuelRemaining = static_cast<int32_t>(ReadLe32(in));
+  Flight.AirDistanceSum = static_cast<int32_t>(ReadLe32(in + 4));
+  Flight.FuelUsed = static_cast<int32_t>(ReadLe32(in + 8));
   Flight.FuelRecordCheck = in[12];
 }
 

@@ -18,13 +18,6 @@
 
 namespace kelva {
 
-uint8_t WaitScreenKey() {
-  for (;;) {
-    if (MenuServiceStep() && Core.KeyCode != kKeyNone) return Core.KeyCode;
-    if (Core.StopRequest) return kKeyNone;
-  }
-}
-
 bool AskTargetPage(int& page) {
   ClearTextLayer();
   Lcd.DoubleHeight = 1;

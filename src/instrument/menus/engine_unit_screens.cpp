@@ -1,6 +1,7 @@
 // The engine data unit's raw data: the "Probe trouble shooter" display of
 // every input in decimal with the sender voltages and hints, and the
 // technical menu's monitor of the raw words and record bytes in hexadecimal.
+#include "common/little_endian.h"
 #include "hardware/display.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
@@ -20,7 +21,7 @@ uint16_t Thermocouple(int i) {
   return Air.TcInputs9to12[i - 9];
 }
 
-uint16_t FuelFlowCount() { return static_cast<uint16_t>(Air.EngineRecord1[1] | (Air.EngineRecord1[2] << 8)); }
+uint16_t FuelFlowCount() { return ReadLe16(Air.EngineRecord1 + 1); }
 
 void AppendHex(Text40& out, uint32_t value, int digits) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -4,6 +4,7 @@
 // wrap around the ring, and a page without flights is never shown.
 #include <cstdint>
 
+#include "common/little_endian.h"
 #include "hardware/display.h"
 #include "hardware/e2_store.h"
 #include "instrument/core/firmware.h"
@@ -25,8 +26,6 @@ constexpr uint16_t kLogEnd = 4096;
 constexpr uint8_t kFreeEntry = 0xFF;
 // Half-seconds the "No flights logged" note stays without a key.
 constexpr uint8_t kNoteHalfSeconds = 6;
-
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 int UsedEntries(uint16_t page) {
   int used = 0;
@@ -54,8 +53,8 @@ void WriteMaximaLine(const uint8_t* entry, uint8_t line) {
   // The logged altitude itself, not the present one: the unsigned altitude
   // text of the altitude readout would read 0 while the aircraft is below
   // the reference level.
-  t.append(FormatAltitudeFeet(Word(entry + 8))).push(AltitudeUnitSymbol());
-  t.append(Text(Tx::LogSpeed)).append(FormatAirspeed(Word(entry + 6))).push(SpeedUnitSymbol());
+  t.append(FormatAltitudeFeet(ReadLe16(entry + 8))).push(AltitudeUnitSymbol());
+  t.append(Text(Tx::LogSpeed)).append(FormatAirspeed(ReadLe16(entry + 6))).push(SpeedUnitSymbol());
   t.append(Text(Tx::LogHobbs)).append(TwoDigits(entry[12])).append(TwoDigits(entry[11]));
   t.append(TimeSeparator()).append(FormatMinutes(entry[10]));
   if (entry[13] != 0) {
@@ -76,14 +75,6 @@ void DrawLogPage(uint16_t page) {
     WriteMaximaLine(entry, static_cast<uint8_t>(3 * k + 1));
   }
   WriteTextAt(7, 29, Text(Tx::LogPaging));
-}
-
-// Service steps until a key arrives; none when the program is closing.
-uint8_t NextKey() {
-  for (;;) {
-    if (MenuServiceStep() && Core.KeyCode != kKeyNone) return Core.KeyCode;
-    if (Core.StopRequest) return kKeyNone;
-  }
 }
 
 void ShowEmptyLog() {
@@ -121,7 +112,7 @@ void ViewFlightLog() {
     }
     DrawLogPage(page);
     shown = page;
-    switch (NextKey()) {
+    switch (WaitScreenKey()) {
       case kKeyNext:
         page = page < kLogStart + kPageBytes ? kLastPage : static_cast<uint16_t>(page - kPageBytes);
         break;

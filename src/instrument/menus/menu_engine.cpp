@@ -274,6 +274,13 @@ void WaitForKey() {
   }
 }
 
+uint8_t WaitScreenKey() {
+  for (;;) {
+    if (MenuServiceStep() && Core.KeyCode != kKeyNone) return Core.KeyCode;
+    if (Core.StopRequest) return kKeyNone;
+  }
+}
+
 bool RefuseInFlight() {
   if (!Core.InFlight) return false;
   ClearTextLayer();

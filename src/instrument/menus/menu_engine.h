@@ -57,6 +57,9 @@ bool MenuServiceStep();
 // Waits until a key is pressed (KeyCode stays set for the caller) or the
 // program is closing.
 void WaitForKey();
+// Runs service steps until a key arrives and returns its code; 0 when the
+// program is closing. The wait of the setup screens.
+uint8_t WaitScreenKey();
 // True after showing the in-flight refusal and waiting for a key.
 bool RefuseInFlight();
 // True while every open menu and screen must return at once: the idle

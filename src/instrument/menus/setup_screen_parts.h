@@ -10,10 +10,6 @@
 
 namespace kelva {
 
-// Waits with service steps for a key and returns its code; 0 when the
-// program is closing.
-uint8_t WaitScreenKey();
-
 // Asks for the page to change: true with page 1 or 2 after + or -, false
 // after any other key.
 bool AskTargetPage(int& page);

@@ -59,6 +59,10 @@ bool HostPort::ReadFile(const std::string& path, std::size_t maxBytes, std::vect
 }
 
 bool HostPort::WriteFile(const std::string& path, const uint8_t* data, std::size_t size) {
+  return WriteFileAtomically(path, data, size);
+}
+
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, std::size_t size) {
   std::string temp = path + ".tmp-XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;

@@ -87,6 +87,10 @@ class HostPort {
 HostPort& Host();
 void SetHost(HostPort* host);
 
+// Replaces the whole file: a temporary file beside it, then a rename; false
+// on failure, leaving the old file untouched and no temporary behind.
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, std::size_t size);
+
 // Reports a failed host file operation to the user, as the host's run time
 // would report an input/output error.
 void ReportFileError(const std::string& path);

@@ -1,7 +1,8 @@
 #include "headless/png_writer.h"
 
 #include <array>
-#include <cstdio>
+
+#include "hardware/host_port.h"
 
 namespace kelva::headless {
 namespace {
@@ -95,11 +96,7 @@ std::vector<uint8_t> EncodePng(int width, int height, const uint8_t* rgb) {
 
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb) {
   const std::vector<uint8_t> png = EncodePng(width, height, rgb);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  if (std::fclose(f) != 0) ok = false;
-  return ok;
+  return WriteFileAtomically(path, png.data(), png.size());
 }
 
 }  // namespace kelva::headless

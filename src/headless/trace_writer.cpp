@@ -1,6 +1,10 @@
 #include "headless/trace_writer.h"
 
 #include <cinttypes>
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelva::headless {
 
@@ -31,8 +35,17 @@ TraceWriter::~TraceWriter() { Close(); }
 bool TraceWriter::Open(const std::string& path) {
   Close();
   failed_ = false;
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) return false;
+  path_ = path;
+  tempPath_ = path + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(tempPath_.data());
+  if (fd < 0) return false;
+  ::fchmod(fd, 0644);
+  file_ = ::fdopen(fd, "w");
+  if (!file_) {
+    ::close(fd);
+    ::unlink(tempPath_.c_str());
+    return false;
+  }
   // Traces of long runs are large; a big buffer keeps the writes rare.
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
   return true;
@@ -43,6 +56,8 @@ bool TraceWriter::Close() {
   if (std::ferror(file_)) failed_ = true;
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
+  if (!failed_ && std::rename(tempPath_.c_str(), path_.c_str()) != 0) failed_ = true;
+  if (failed_) ::unlink(tempPath_.c_str());
   return !failed_;
 }
 

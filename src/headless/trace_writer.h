@@ -32,9 +32,11 @@ class TraceWriter : public DisplayTraceSink {
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
 
-  // Creates or truncates the trace file; false when it cannot be opened.
+  // Starts the trace in a temporary file beside `path`; false when it cannot
+  // be created.
   bool Open(const std::string& path);
-  // Flushes and closes; false when anything could not be written.
+  // Flushes and closes, then replaces `path` with the trace; false (and no
+  // file replaced) when anything could not be written.
   bool Close();
 
   void OnWriteText(int column, int row, bool doubleHeight, bool inverse, const Text40& text) override;
@@ -50,6 +52,8 @@ class TraceWriter : public DisplayTraceSink {
 
   const uint64_t* clock_;
   std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string tempPath_;
   bool failed_ = false;
 };
 

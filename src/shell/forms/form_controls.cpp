@@ -13,7 +13,6 @@ bool SetForm3Slider(int index, int32_t value) {
   Sensors.Form3ScrollBar[index] = Clamp(value, 0, Form3SliderMax(index));
   return true;
 }
-void ClickForm3Button1(int) { Sensors.EngineUnitOn = Sensors.EngineUnitOn ? 0 : 1; }
 
 // TForm4: the pressure sensor window; index = slider number - 1.
 bool SetForm4Slider(int index, int32_t value) {
@@ -51,7 +50,7 @@ const FormControl kFormControls[] = {
     {"TForm3.ScrollBar19", 18, &SetForm3Slider, nullptr},
     {"TForm3.ScrollBar20", 19, &SetForm3Slider, nullptr},
     {"TForm3.ScrollBar21", 20, &SetForm3Slider, nullptr},
-    {"TForm3.Button1", 0, nullptr, &ClickForm3Button1},
+    {"TForm3.Button1", 0, nullptr, [](int) { Form3Button1Click(); }},
     {"TForm4.ScrollBar1", 0, &SetForm4Slider, nullptr},
     {"TForm4.ScrollBar2", 1, &SetForm4Slider, nullptr},
     {"TForm5.ScrollBar1", 1, &Form5ScrollBarChange, nullptr},

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ccache
   qt6-base-dev libqt6serialport6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -6,8 +6,9 @@
 
 #include "hardware/e2_store.h"
 #include "hardware/host_port.h"
+#include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
-#include "instrument/core/reset.h"
+#include "shell/forms/program_reset.h"
 #include "instrument/display/layout.h"
 
 namespace kelva {

@@ -15,7 +15,7 @@
 
 #include "hardware/e2_store.h"
 #include "headless/script_runner.h"
-#include "instrument/core/reset.h"
+#include "shell/forms/program_reset.h"
 
 namespace kelva::headless::test {
 

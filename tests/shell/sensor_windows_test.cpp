@@ -16,7 +16,7 @@
 #include "hardware/sensor_windows.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
-#include "instrument/core/reset.h"
+#include "shell/forms/program_reset.h"
 #include "shell/forms/main_form.h"
 #include "shell/qt/engine_unit_picture.h"
 #include "shell/qt/main_window.h"

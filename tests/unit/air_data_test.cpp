@@ -31,7 +31,7 @@ class AirData : public ::testing::Test {
   // Pitot reading `difference` counts above the airspeed zero.
   static void SetPitot(int difference) { Sensors.Form4ScrollBar[1] = 4095 - (Cfg.E2AsiZero + difference); }
   static void Updates(int n) {
-    for (int i = 0; i < n; ++i) HalfSecondUpdate();
+    for (int i = 0; i < n; ++i) HalfSecondStep();
   }
   static void PutWord(uint8_t* record, int offset, uint16_t value) {
     record[offset] = static_cast<uint8_t>(value);
@@ -49,7 +49,7 @@ TEST_F(AirData, EngineRpmFromThePulsePeriod) {
   const std::pair<uint16_t, uint16_t> cases[] = {{31000, 0}, {30001, 0}, {30000, 51}, {1000, 1558}, {100, 9999}};
   for (auto [period, rpm] : cases) {
     Air.RpmPeriod = period;
-    HalfSecondUpdate();
+    HalfSecondStep();
     EXPECT_EQ(Air.EngineRpm, rpm) << "period " << period;
   }
 }
@@ -61,7 +61,7 @@ TEST_F(AirData, ZeroPulseSettingsGiveNoRpm) {
   UpdatePulseFactors();
   Air.RpmPeriod = 1000;
   Air.RotorPeriod = 3000;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.EngineRpm, 0);
   EXPECT_EQ(Air.RotorRpm, 0);
 }
@@ -69,13 +69,13 @@ TEST_F(AirData, ZeroPulseSettingsGiveNoRpm) {
 TEST_F(AirData, RotorRpmWithoutARotorInput) {
   Air.RotorPeriod = 3000;
   Air.FirstRotorPass = 1;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.RotorRpm, 0);
   Air.FirstRotorPass = 0;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.RotorRpm, 9375000 / 10 / 3000);
   Cfg.E2RotorPulses = 300;  // pulse counting: no pulses in this system
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.RotorRpm, 0);
 }
 
@@ -117,10 +117,10 @@ TEST_F(AirData, AltitudeStepSmoothingRestartsAlsoTheAirspeed) {
 
   SetStatic(3340);  // 45 feet
   SetPitot(500);
-  HalfSecondUpdate();  // one eighth of the step; airspeed smoothed
+  HalfSecondStep();  // one eighth of the step; airspeed smoothed
   EXPECT_EQ(Air.Altitude, 5);
   EXPECT_EQ(Air.IndicatedAirspeed, 50);
-  HalfSecondUpdate();  // second sample outside the band: both restart
+  HalfSecondStep();  // second sample outside the band: both restart
   EXPECT_EQ(Air.Altitude, 45);
   EXPECT_EQ(Air.IndicatedAirspeed, 100);
   Updates(20);
@@ -132,9 +132,9 @@ TEST_F(AirData, AltitudeSingleStraySampleDoesNotRestart) {
   SetStatic(3346);
   Updates(3);
   SetStatic(3340);
-  HalfSecondUpdate();
+  HalfSecondStep();
   SetStatic(3346);
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.AltitudeOutCount, 0);
   EXPECT_EQ(Air.Altitude, 4);  // still settling back from the stray sample
 }
@@ -158,7 +158,7 @@ TEST_F(AirData, IndicatedAirspeedAtASteadyDifference) {
     Cfg.E2AirspeedCal = c.cal;
     SetPitot(c.difference);
     Air.AirspeedFilter = static_cast<uint16_t>(4 * (c.difference > 0 ? c.difference : 0));
-    HalfSecondUpdate();
+    HalfSecondStep();
     EXPECT_EQ(Air.IndicatedAirspeed, c.ias) << c.difference;
     EXPECT_EQ(Air.AirspeedByte, c.byte) << c.difference;
   }
@@ -206,7 +206,7 @@ TEST_F(AirData, ClimbRateFromTheClimbChannel) {
     Cfg.E2VsiZero = c.zero;
     Cfg.E2VsiCal = c.cal;
     Air.DriftAltitude = 1;  // no drift correction in this update
-    HalfSecondUpdate();
+    HalfSecondStep();
     EXPECT_EQ(Air.ClimbRate, c.rate) << c.zero << " " << c.cal;
     EXPECT_EQ(Air.Climbing, c.climbing) << c.zero << " " << c.cal;
   }
@@ -216,7 +216,7 @@ TEST_F(AirData, ClimbZeroDriftWhileTheAltitudeStandsStill) {
   SetStatic(3346);
   HoldClimbChannel();
   Cfg.E2VsiZero = 2000;  // a steady "descent" at constant altitude
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.ClimbDrift, -1);
   Updates(300);
   EXPECT_EQ(Air.ClimbDrift, -100);  // held at the limit
@@ -231,7 +231,7 @@ TEST_F(AirData, ClimbZeroDriftWhileTheAltitudeStandsStill) {
 
 TEST_F(AirData, SupplyVoltageAndAmbientTemperature) {
   Cfg.E2AmbientTempCal = -3;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.SupplyVoltage, 1000 * 14 / 100 + 4);
   EXPECT_EQ(Air.AmbientTempRaw, 2400 * 10 / 82 - 149 - 3);
 }
@@ -358,14 +358,14 @@ TEST_F(AirData, TankContentsRisingAndFallingSender) {
 TEST_F(AirData, FuelLevelSmoothedExceptDuringCalibration) {
   Air.EngineInputs[7] = 35;
   Air.TankCalibrationValid = 0;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.Tank1Contents, 25);
   Air.TankCalibrationValid = 1;
   Updates(300);
   EXPECT_EQ(Air.FuelLevel1Reading, 34);  // the truncating smoothing stays one short
   EXPECT_EQ(Air.Tank1Contents, 24);
   Air.EngineInputs[7] = 4001;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.FuelSender1Fault, 1);
 }
 
@@ -442,7 +442,7 @@ TEST_F(AirData, EngineDataLostZeroesTheEngineValues) {
                 Air.EngineTemps[11],
             0);
   EXPECT_EQ(Air.EngineRecord3[0], 3);  // records wait for data to return
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.EngineRpm, 0);
   EXPECT_EQ(Air.ManifoldPressure, 0);
 
@@ -458,11 +458,11 @@ TEST_F(AirData, ManifoldAndFuelPressure) {
   Air.MapInput = 800;
   Air.MapFilter = 4 * (800 + 180);
   Air.FuelPressInput = 2048;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.ManifoldPressure, 980 * 100 / 163);
   EXPECT_EQ(Air.FuelPressure, 40);  // half of the 80 range
   Air.MapInput = 167;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.ManifoldPressure, 0);
 }
 
@@ -491,7 +491,7 @@ TEST_F(AirData, RangeAndEndurance) {
     Air.TrueAirspeed = c.tas;  // the range uses the previous update's speed
     Core.EngineDataTimeout = c.timeout;
     SetPitot(0);
-    HalfSecondUpdate();
+    HalfSecondStep();
     EXPECT_EQ(Air.FuelRange, c.range) << c.fuel << " " << c.flow << " " << int{c.timeout};
     EXPECT_EQ(Air.FuelEndurance, c.endurance) << c.fuel << " " << c.flow << " " << int{c.timeout};
   }
@@ -501,12 +501,12 @@ TEST_F(AirData, BacklightStaysOnWhileTheEngineRuns) {
   Cfg.E2BacklightLevel = 40;
   Core.BacklightTimer = 3;
   Air.RpmPeriod = 1000;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Core.BacklightTimer, 255);
   EXPECT_EQ(Lcd.BacklightRegister, 40);
   Cfg.E2BacklightMode = 2;  // "Off"
   Lcd.BacklightRegister = 0xFF;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Lcd.BacklightRegister, 0xFF);
 }
 
@@ -619,16 +619,16 @@ TEST_F(Slave, TrueAirspeedAirDistanceAndGlideRatioFromTheMastersValues) {
   Air.ClimbRate = 500;
   SetStatic(3346);  // not read by a slave
   Flight.AirDistanceSum = 1000;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.Altitude, 10000);
   EXPECT_EQ(Air.TrueAirspeed, 117);  // 1.75 % per 1000 feet
   EXPECT_EQ(Flight.AirDistanceSum, 1117);
   EXPECT_EQ(Air.GlideRatio, 117u * 5280 / 60 * 10 / 500);
   Air.ClimbRate = 0;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.GlideRatio, 0u);
   Air.ClimbRate = 1;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.GlideRatio, 999u);
 }
 
@@ -638,23 +638,23 @@ TEST_F(Slave, TakeoffDistanceMeasurement) {
   FlightFunctions.TakeoffState = kTakeoffArmed;
   FlightFunctions.TakeoffStartAltitude = 1000;
   Air.IndicatedAirspeed = 0;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(FlightFunctions.TakeoffState, kTakeoffArmed);
   EXPECT_EQ(Menu.MenuRedraw, 1);
   Menu.MenuRedraw = 0;
   Air.IndicatedAirspeed = 40;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(FlightFunctions.TakeoffState, kTakeoffRolling);
   EXPECT_EQ(Menu.MenuRedraw, 1);
   Menu.MenuRedraw = 0;
   Updates(3);
   Air.Altitude = 1049;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(FlightFunctions.TakeoffState, kTakeoffRolling);
   EXPECT_EQ(FlightFunctions.TakeoffDistance, 4u * 40);
   EXPECT_EQ(Menu.MenuRedraw, 0);
   Air.Altitude = 1050;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(FlightFunctions.TakeoffState, kTakeoffMeasured);
   EXPECT_EQ(FlightFunctions.TakeoffDistance, 4u * 40);
   EXPECT_EQ(Menu.MenuRedraw, 1);

@@ -6,10 +6,8 @@
 #include "instrument/core/air_tables.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/flight_log.h"
+#include "instrument/core/item_options.h"
 #include "instrument/core/settings.h"
-#include "instrument/display/layout.h"
-#include "instrument/menus/flight_functions.h"
-#include "instrument/menus/menu_engine.h"
 
 namespace kelva {
 
@@ -19,6 +17,7 @@ void ResetAirData() { Air = AirDataState{}; }
 
 namespace {
 
+constexpr int kRpmItem = 5;
 constexpr int kOilPressureItem = 11;
 constexpr int kFuelPressureItem = 13;
 constexpr uint16_t kNoValue = 65535;      // FuelRange / FuelEndurance without a value
@@ -110,7 +109,7 @@ void ProcessSlaveRecords() {
     Air.MasterFlightArrived = 0;
     if (Core.EngineDataTimeout == 0 && Air.MasterDataMissing) {
       Air.MasterDataMissing = 0;
-      FullRedraw();
+      RedrawPage();
     }
     Core.EngineDataTimeout = 6;
   } else if (Air.MasterTempsArrived) {
@@ -122,7 +121,7 @@ void ProcessSlaveRecords() {
   }
   if (Core.EngineDataTimeout == 0 && !Air.MasterDataMissing) {
     Air.MasterDataMissing = 1;
-    FullRedraw();  // the slave's no-data screen
+    RedrawPage();  // the slave's no-data screen
   }
 }
 
@@ -322,26 +321,15 @@ void UpdateTrueAirspeed() {
   Air.GlideRatio = glide > 999 ? 999 : glide;
 }
 
-void AdvanceTakeoffMeasurement() {
-  switch (FlightFunctions.TakeoffState) {
-    case kTakeoffArmed:
-      Menu.MenuRedraw = 1;
-      if (Air.TrueAirspeed > 0) FlightFunctions.TakeoffState = kTakeoffRolling;
-      break;
-    case kTakeoffRolling:
-      if (FlightFunctions.TakeoffStartAltitude + 50 <= Air.Altitude) {
-        FlightFunctions.TakeoffState = kTakeoffMeasured;
-        Menu.MenuRedraw = 1;
-      } else {
-        FlightFunctions.TakeoffDistance += Air.TrueAirspeed;
-      }
-      break;
-    default:
-      break;
-  }
+}  // namespace
+
+uint32_t RpmPercent(uint32_t rpm, uint32_t at100) {
+  if (at100 == 0) return 0;
+  uint32_t p = rpm * 100 / at100;
+  return p > 0xFFFF ? 0xFFFF : p;
 }
 
-}  // namespace
+bool RotorGaugeOnPage() { return ItemShown(kRpmItem) && (ItemVariant(kRpmItem) & 3) >= 2; }
 
 void UpdatePulseFactors() {
   // A zero pulse setting (an erased or missing E2 image) gives no RPM rather
@@ -568,7 +556,7 @@ void HalfSecondUpdate() {
     UpdatePressures();
   }
   UpdateTrueAirspeed();
-  AdvanceTakeoffMeasurement();
+  Air.RotorPercent = static_cast<uint16_t>(RpmPercent(Air.RotorRpm, Cfg.E2Rotor100Rpm));
   // The backlight stays on while the engine runs.
   if (Air.EngineRpm > 0) {
     Core.BacklightTimer = 255;

@@ -28,6 +28,8 @@ struct AirDataState {
   // Computed values.
   uint16_t EngineRpm = 0;
   uint16_t RotorRpm = 0;
+  // Rotor RPM in percent of the rotor's 100 % RPM (0 without that setting).
+  uint16_t RotorPercent = 0;
   uint16_t EngineTemps[12] = {};
   uint8_t CoolantTemp = 0;
   uint16_t OilTemp = 0;
@@ -115,6 +117,11 @@ void ProcessEngineData();
 void HalfSecondUpdate();
 // RpmFactor and RotorFactor from the pulse settings.
 void UpdatePulseFactors();
+// An RPM in percent of `at100` RPM, at most 65535; 0 when `at100` is 0.
+uint32_t RpmPercent(uint32_t rpm, uint32_t at100);
+// The RPM item shows as the twin rotor/engine gauge on the current page: the
+// flight detection then goes by the rotor instead of the airspeed.
+bool RotorGaugeOnPage();
 
 // Temperature in degrees C of a probe reading by its probe type byte (0..6
 // of E2ProbeTypes). Thermocouples (0, 1) and unknown types pass the reading.

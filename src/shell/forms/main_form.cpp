@@ -9,7 +9,9 @@
 #include "hardware/host_port.h"
 #include "hardware/key_port.h"
 #include "hardware/sensor_windows.h"
+#include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
+#include "shell/forms/designer_model.h"
 #include "shell/forms/ini_file.h"
 #include "text/texts.h"
 
@@ -66,6 +68,10 @@ void FormCreate() {
   MainForm.Caption += Text(Tx::FirmwareVersion);
   // 11. The start-up logo.
   LoadLogoFile();
+  // The instrument's layers, and the designer's position fields for design
+  // mode.
+  ConnectInstrumentLayers();
+  ConnectDesignerToDesignMode();
 }
 
 void Button1Click() {

@@ -1,4 +1,4 @@
-#include "instrument/core/reset.h"
+#include "shell/forms/program_reset.h"
 
 #include "hardware/analog_inputs.h"
 #include "hardware/clock_chip.h"
@@ -6,11 +6,12 @@
 #include "hardware/e2_store.h"
 #include "hardware/key_port.h"
 #include "hardware/sensor_windows.h"
+#include "instrument/app/firmware_main.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
-#include "instrument/display/designer_model.h"
+#include "shell/forms/designer_model.h"
 #include "instrument/display/engine_items.h"
 #include "instrument/display/flight_items.h"
 #include "instrument/display/layout.h"
@@ -48,6 +49,8 @@ void ResetProgramState() {
   ResetFlightFunctions();
   ResetSensorReport();
   ResetMainForm();
+  ConnectInstrumentLayers();
+  ConnectDesignerToDesignMode();
 }
 
 }  // namespace kelva

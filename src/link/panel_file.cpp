@@ -6,6 +6,7 @@
 #include "hardware/e2_store.h"
 #include "hardware/host_port.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "text/texts.h"
 
 namespace kelva {
@@ -21,7 +22,7 @@ void BuildPanelFile(uint8_t (&file)[kPanelFileSize]) {
   for (int field = kFirstPanelField; field < kFieldCount; ++field) {
     const uint16_t length = FieldToBuffer(field);
     if (at + length > kPanelFileSize) break;
-    std::memcpy(file + at, E2Store.FieldBuffer, length);
+    std::memcpy(file + at, SettingsStore.FieldBuffer, length);
     at += length;
   }
 }
@@ -45,7 +46,7 @@ bool ApplyPanelFile(const uint8_t* data, std::size_t size) {
   for (int field = kFirstPanelField; field < kFieldCount; ++field) {
     const uint8_t length = E2FieldTable[field].length;
     if (at + length > size) break;
-    std::memcpy(E2Store.FieldBuffer, data + at, length);
+    std::memcpy(SettingsStore.FieldBuffer, data + at, length);
     BufferToField(field);
     at += length;
   }

@@ -12,6 +12,7 @@
 #include "hardware/key_port.h"
 #include "hardware/sensor_windows.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "test_host.h"
 
 namespace kelva {
@@ -60,13 +61,13 @@ TEST_F(InstrumentIo, FactoryImageKeepsTheLiveImageAndFillsTheRestWithFF) {
   Cfg.E2AltScale = 3;
   BuildDefaultE2(true);
   EXPECT_EQ(E2Store.E2Image[1000], 0x42);
-  for (int i = 573; i < 4096; ++i) ASSERT_EQ(E2Store.BuiltImage[i], 0xFF) << i;
+  for (int i = 573; i < 4096; ++i) ASSERT_EQ(SettingsStore.BuiltImage[i], 0xFF) << i;
   const uint8_t optionBits[] = {0xFF, 0xC2, 0x00, 0x00};
-  EXPECT_EQ(0, std::memcmp(E2Store.BuiltImage + 10, optionBits, 4));
-  EXPECT_EQ(E2Store.BuiltImage[89], 0x78);
-  EXPECT_EQ(E2Store.BuiltImage[90], 0x00);
-  EXPECT_EQ(E2Store.BuiltImage[91], 3) << "field 27 takes the current value";
-  EXPECT_EQ(E2Store.E2UsedLength, 573);
+  EXPECT_EQ(0, std::memcmp(SettingsStore.BuiltImage + 10, optionBits, 4));
+  EXPECT_EQ(SettingsStore.BuiltImage[89], 0x78);
+  EXPECT_EQ(SettingsStore.BuiltImage[90], 0x00);
+  EXPECT_EQ(SettingsStore.BuiltImage[91], 3) << "field 27 takes the current value";
+  EXPECT_EQ(SettingsStore.E2UsedLength, 573);
 }
 
 TEST_F(InstrumentIo, FieldFortyShareItsLastByteWithFieldFortyOne) {

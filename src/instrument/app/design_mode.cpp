@@ -4,6 +4,7 @@
 #include "hardware/e2_store.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "instrument/display/item_names.h"
 #include "instrument/display/layout.h"
 #include "text/texts.h"

@@ -13,6 +13,7 @@
 #include "instrument/core/firmware.h"
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "instrument/display/flight_items.h"
 #include "instrument/display/layout.h"
 #include "instrument/display/readouts.h"

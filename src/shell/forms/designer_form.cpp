@@ -6,6 +6,7 @@
 #include "instrument/app/design_mode.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "shell/forms/designer_model.h"
 #include "instrument/display/item_names.h"
 #include "instrument/display/layout.h"

@@ -11,6 +11,7 @@
 #include "instrument/core/firmware.h"
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "shell/forms/designer_model.h"
 #include "instrument/display/engine_items.h"
 #include "instrument/display/flight_items.h"
@@ -34,6 +35,7 @@ void ResetProgramState() {
   ResetKeyPort();
   ResetSensorWindows();
   ResetSettings();
+  ResetSettingsStore();
   ResetCore();
   ResetAirData();
   ResetFlightLog();

@@ -10,7 +10,7 @@
 #include "hardware/clock_chip.h"
 #include "hardware/e2_store.h"
 #include "hardware/key_port.h"
-#include "hardware/sensor_windows.h"
+#include "shell/forms/sensor_forms.h"
 #include "instrument/core/settings.h"
 #include "instrument/core/settings_store.h"
 #include "test_host.h"
@@ -120,12 +120,12 @@ TEST_F(InstrumentIo, ClockRegistersFollowTheHostClockInBcd) {
 }
 
 TEST_F(InstrumentIo, ClimbChannelRelaxesTowardMidScale) {
-  Sensors.Form4ScrollBar[0] = 4095 - 1000;
+  Adc.PressureSlider[0] = 4095 - 1000;
   AdcRead(0);
   Adc.ClimbIntegrator = 2048;
   AdcRead(0);
   EXPECT_EQ(Adc.ClimbIntegrator, 2048) << "an unchanged pressure leaves the integrator";
-  Sensors.Form4ScrollBar[0] -= 100;
+  Adc.PressureSlider[0] -= 100;
   AdcRead(0);
   EXPECT_EQ(Adc.AdcValue, 1100);
   EXPECT_EQ(Adc.ClimbIntegrator, 2148);
@@ -143,8 +143,8 @@ TEST_F(InstrumentIo, ChannelsWithoutConversionKeepTheLastValue) {
   };
   const Case cases[] = {{0, 0, 0, 4095}, {4095, 0, 0, 0}, {0, 95, 3, 4000}, {0, 0, 5, 2400}, {0, 0, 6, 1000}};
   for (const Case& c : cases) {
-    Sensors.Form4ScrollBar[0] = c.slider0;
-    Sensors.Form4ScrollBar[1] = c.slider1;
+    Adc.PressureSlider[0] = c.slider0;
+    Adc.PressureSlider[1] = c.slider1;
     AdcRead(c.channel);
     EXPECT_EQ(Adc.AdcValue, c.expected) << int(c.channel);
   }

@@ -87,36 +87,36 @@ void FlightPageKeys() {
 void ConnectInstrumentLayers() { SetPageRedrawRoutine(FullRedraw); }
 
 void FirmwareMain() {
-  // 1..4: clock chip, persistent records, contrast, settings.
+  // Clock chip running, persistent records, contrast, settings.
   uint8_t zero = 0;
   ClockWrite(&zero, 0, 1);
   LoadClockRecords();
   ApplyContrast();
   E2LoadAll();
-  // 5.
+  // No engine or rotor pulses yet (periods beyond the RPM limits).
   Air.RpmPeriod = 31000;
   Air.RotorPeriod = 3000;
   Lcd.PenOn = 1;
-  // 6, 7: splash screen.
+  // Splash screen after the display's power-up pause.
   ClearScreen();
   StartupDelay();
   WriteSplash();
-  // 10. QNH outside its valid range.
+  // A stored QNH outside its valid range becomes the standard one.
   if (Core.Qnh < 7688 || Core.Qnh > 8472) {
     Core.Qnh = kQnhStandard;
     Core.InFlight = 0;
     StoreQnhRecord();
   }
-  // 11. Backlight.
+  // Backlight.
   if (Cfg.E2BacklightMode >= 2) {
     Lcd.BacklightRegister = 0xFF;
   } else {
     Lcd.BacklightRegister = Cfg.E2BacklightLevel;
     Core.BacklightTimer = 255;
   }
-  // 12. Identity and registration.
+  // Identity and registration under the splash.
   WriteIdentityLine();
-  // 13..17: measuring state.
+  // Measuring state: pulse factors, climb filter, keys up, no records yet.
   UpdatePulseFactors();
   Air.ClimbFilter = 4u * Cfg.E2VsiZero;
   SetKeyPortIdle();
@@ -125,13 +125,13 @@ void FirmwareMain() {
   Air.MasterDataMissing = 1;
   HalfSecondStep();
   Air.FirstRotorPass = 1;
-  // 18.
+  // A flight in progress at switch-off goes on, with the full end delay.
   if (Core.InFlight) Core.FlightEndDelay = 30;
-  // 19.
+  // Lamp test and every item back on the screen.
   Lcd.DoubleHeight = 0;
   LampOn();
   ClampItemLocations();
-  // 20. Start-up wait with the lamp lit, first switch-on of a run only.
+  // Start-up wait with the lamp lit, first switch-on of a run only.
   if (Core.ColdStartMarker != kColdStartDone) {
     Core.HalfSecondCount = 0;
     Core.StartupWaitActive = 1;
@@ -143,11 +143,11 @@ void FirmwareMain() {
     Core.StartupWaitActive = 0;
     Core.ColdStartMarker = kColdStartDone;
   }
-  // 21, 22.
+  // The flight page.
   LampOff();
   FullRedraw();
   Air.EngineDataLost = 1;
-  // 23. Main loop.
+  // Main loop.
   Core.MainLoopRunning = 1;
   while (!Core.StopRequest) {
     Core.FlightScreenActive = 1;

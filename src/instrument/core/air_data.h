@@ -8,13 +8,7 @@
 namespace kelva {
 
 struct AirDataState {
-  // Engine data records as the engine data unit delivers them (byte 0 is the
-  // type, 0 = empty).
-  uint8_t EngineRecord1[5] = {};
-  uint8_t EngineRecord2[23] = {};
-  uint8_t EngineRecord3[3] = {};
-  uint8_t EngineRecord4[9] = {};
-  uint8_t EngineRecord5[13] = {};
+  // The engine data unit's records wait in the sensor mailbox (hardware).
   uint8_t RecordInterval = 0;  // ticks between the last two deliveries; 255 = none
 
   // Raw inputs taken over from the records.
@@ -86,15 +80,7 @@ struct AirDataState {
   uint8_t MasterDataMissing = 0;
   uint16_t RangeFuel = 0;
 
-  // Records of a dual-panel master, stored by the link's packet dispatch.
-  uint8_t MasterFlightData[17] = {};
-  uint8_t MasterTemps[24] = {};
-  uint8_t MasterEngineData[28] = {};
-  uint8_t MasterFlightArrived = 0;
-  uint8_t MasterTempsArrived = 0;
-  uint8_t MasterEngineArrived = 0;
-
-  // Attitude/heading sensor values (sensor window or link).
+  // Attitude/heading sensor values, taken over from the sensor mailbox.
   int32_t AttitudePitch = 0;
   int32_t AttitudeBank = 0;
   int32_t AttitudeSlip = 0;
@@ -113,7 +99,14 @@ extern AirDataState Air;
 
 void ResetAirData();
 
+// The fast pass's processing step: takes over what arrived in the sensor
+// mailbox (attitude and heading values, engine data unit or dual-panel
+// master records) and computes the values that change with each record.
 void ProcessEngineData();
+// The receive interrupt of the engine data unit's records: a sender calls it
+// right after posting a full set of records (time base of the fuel flow,
+// engine data time-out).
+void EngineRecordsArrived();
 void HalfSecondUpdate();
 // RpmFactor and RotorFactor from the pulse settings.
 void UpdatePulseFactors();

@@ -206,8 +206,8 @@ void LoadClockRecords() {
 }
 
 void StoreQnhRecord() {
-  uint8_t qnh[5] = {static_cast<uint8_t>(Core.Qnh), static_cast<uint8_t>(Core.Qnh >> 8), Core.InFlight,
-                    Flight.YearHigh, Core.ScreenCursor};
+  uint8_t qnh[5] = {0, 0, Core.InFlight, Flight.YearHigh, Core.ScreenCursor};
+  WriteLe16(qnh, Core.Qnh);
   ClockWrite(qnh, kQnhRecordOffset, 5);
   ClockWrite(&Core.LcdContrast, kContrastOffset, 1);
 }

@@ -5,7 +5,8 @@
 #include "hardware/display.h"
 #include "hardware/e2_store.h"
 #include "hardware/key_port.h"
-#include "hardware/sensor_windows.h"
+#include "hardware/sensor_mailbox.h"
+#include "shell/forms/sensor_forms.h"
 #include "instrument/app/firmware_main.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
@@ -34,6 +35,7 @@ void ResetProgramState() {
   ResetAnalogInputs();
   ResetKeyPort();
   ResetSensorWindows();
+  ResetSensorMailbox();
   ResetSettings();
   ResetSettingsStore();
   ResetCore();

@@ -37,6 +37,10 @@ void Form8Button1Click();
 // "Activate move mode" / "End move mode".
 void Form8Button2Click();
 
+// The item tables were replaced as a whole (a panel file was loaded): the
+// shown dialog's list, usage choice and position fields follow them.
+void DesignerTablesChanged();
+
 // The user picks a line or a usage choice; false when there is no such line
 // or choice. Runs the click handler as the control's own click does.
 bool SelectListBox1Line(int line);

@@ -146,10 +146,11 @@ bool LoadImageFile(const char* name, uint8_t* image, std::size_t size, bool& blo
         problem += std::to_string(size);
         problem += Text(Tx::MsgFileShortNotLoaded);
       } else {
-        // The whole length, for the message.
+        // The whole length, for the message (what was read, if the file
+        // cannot be measured).
         struct stat st;
         const bool sized = ::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) > size;
-        problem += sized ? std::to_string(st.st_size) : "more than " + std::to_string(size);
+        problem += std::to_string(sized ? static_cast<std::size_t>(st.st_size) : data.size());
         problem += Text(Tx::MsgFileSizeBytesNot);
         problem += std::to_string(size);
         problem += Text(Tx::MsgFileLongFirstPart);

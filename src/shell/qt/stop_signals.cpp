@@ -6,9 +6,10 @@
 #include <QWidget>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace kelva {
 namespace {

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QSocketNotifier;
+class QWidget;
 
 namespace kelva {
 

@@ -17,7 +17,11 @@ void WriteImageFile(const std::string& path, const uint8_t* image) {
   if (!Host().WriteFile(path, image, kE2Size)) ReportFileError(path);
 }
 
-void WriteE2File() { WriteImageFile(Host().ProgramFolder() + "e2.rom", E2Store.E2Image); }
+void WriteE2File() {
+  // A file that could not be loaded nor moved aside is left as it is.
+  if (E2Store.FileBlocked) return;
+  WriteImageFile(Host().ProgramFolder() + "e2.rom", E2Store.E2Image);
+}
 
 void BuildImage(const Settings& source, uint8_t* image) {
   std::memset(image, 0xFF, kE2Size);
@@ -39,14 +43,9 @@ void BuildFactoryImage(uint8_t* image) {
 void ResetE2Store() { E2Store = E2StoreState{}; }
 
 void LoadE2File() {
-  const std::string path = Host().ProgramFolder() + "e2.rom";
-  if (!Host().FileExists(path)) return;
-  std::vector<uint8_t> data;
-  if (!Host().ReadFile(path, kE2Size, data) || data.size() < static_cast<std::size_t>(kE2Size)) {
-    ReportFileError(path);
-    return;
-  }
-  std::memcpy(E2Store.E2Image, data.data(), kE2Size);
+  bool blocked = false;
+  LoadImageFile("e2.rom", E2Store.E2Image, kE2Size, blocked);
+  if (blocked) E2Store.FileBlocked = true;
 }
 
 void E2LoadAll() {

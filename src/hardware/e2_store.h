@@ -14,14 +14,17 @@ struct E2StoreState {
   uint8_t BuiltImage[kE2Size] = {};  // images built by SaveCurrentE2 / BuildDefaultE2
   uint8_t FieldBuffer[256] = {};     // one field in transit (panel exchange)
   uint16_t E2UsedLength = 573;
+  // "e2.rom" could not be loaded nor moved aside: it is never written.
+  bool FileBlocked = false;
 };
 extern E2StoreState E2Store;
 
 void ResetE2Store();
 
-// Loads "e2.rom" from the program folder (first 4096 bytes) when it exists.
-// A file shorter than 4096 bytes is an input/output error: reported, and the
-// image stays as it was.
+// Loads "e2.rom" from the program folder when it exists. A file that cannot
+// be loaded whole is reported and moved aside (LoadImageFile): a shorter or
+// unreadable one leaves the image as it was, a longer one gives its first
+// 4096 bytes.
 void LoadE2File();
 
 void E2LoadAll();

@@ -33,17 +33,13 @@ void ClockWrite(const void* source, uint8_t offset, uint8_t count) {
 }
 
 void LoadClockFile() {
-  const std::string path = Host().ProgramFolder() + "RTC.ram";
-  if (!Host().FileExists(path)) return;
-  std::vector<uint8_t> data;
-  if (!Host().ReadFile(path, sizeof Clock.ClockRam, data) || data.size() < sizeof Clock.ClockRam) {
-    ReportFileError(path);
-    return;
-  }
-  std::memcpy(Clock.ClockRam, data.data(), sizeof Clock.ClockRam);
+  bool blocked = false;
+  LoadImageFile("RTC.ram", Clock.ClockRam, sizeof Clock.ClockRam, blocked);
+  if (blocked) Clock.FileBlocked = true;
 }
 
 void SaveClockFile() {
+  if (Clock.FileBlocked) return;
   const std::string path = Host().ProgramFolder() + "RTC.ram";
   if (!Host().WriteFile(path, Clock.ClockRam, sizeof Clock.ClockRam)) ReportFileError(path);
 }

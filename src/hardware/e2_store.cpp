@@ -13,19 +13,16 @@ E2StoreState E2Store;
 void ResetE2Store() { E2Store = E2StoreState{}; }
 
 void WriteE2File() {
+  // A file that could not be loaded nor moved aside is left as it is.
+  if (E2Store.FileBlocked) return;
   const std::string path = Host().ProgramFolder() + "e2.rom";
   if (!Host().WriteFile(path, E2Store.E2Image, kE2Size)) ReportFileError(path);
 }
 
 void LoadE2File() {
-  const std::string path = Host().ProgramFolder() + "e2.rom";
-  if (!Host().FileExists(path)) return;
-  std::vector<uint8_t> data;
-  if (!Host().ReadFile(path, kE2Size, data) || data.size() < static_cast<std::size_t>(kE2Size)) {
-    ReportFileError(path);
-    return;
-  }
-  std::memcpy(E2Store.E2Image, data.data(), kE2Size);
+  bool blocked = false;
+  LoadImageFile("e2.rom", E2Store.E2Image, kE2Size, blocked);
+  if (blocked) E2Store.FileBlocked = true;
 }
 
 void E2StoreBytes(uint16_t offset, const void* source, std::size_t length) {

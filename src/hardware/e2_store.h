@@ -14,17 +14,21 @@ constexpr int kE2Size = 4096;
 
 struct E2StoreState {
   uint8_t E2Image[kE2Size] = {};
+  // "e2.rom" could not be loaded nor moved aside: it is never written.
+  bool FileBlocked = false;
 };
 extern E2StoreState E2Store;
 
 void ResetE2Store();
 
-// Loads "e2.rom" from the program folder (first 4096 bytes) when it exists.
-// A file shorter than 4096 bytes is an input/output error: reported, and the
-// image stays as it was.
+// Loads "e2.rom" from the program folder when it exists. A file that cannot
+// be loaded whole is reported and moved aside (LoadImageFile): a shorter or
+// unreadable one leaves the image as it was, a longer one gives its first
+// 4096 bytes.
 void LoadE2File();
 
-// Writes the whole image to "e2.rom"; a failure is reported.
+// Writes the whole image to "e2.rom"; a failure is reported. Nothing is
+// written while FileBlocked is set.
 void WriteE2File();
 // Copies bytes into the image at `offset` (cut at its end), then writes the
 // file.

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,15 +38,26 @@ bool HostPort::FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+PathKind HostPort::Examine(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
+  if (S_ISREG(st.st_mode)) return PathKind::File;
+  if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+  return PathKind::Other;
+}
+
 bool HostPort::ReadFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& data) {
   data.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  data.resize(maxBytes);
+  // Grows as the file is read, so that a generous limit costs nothing.
+  constexpr std::size_t kChunk = 64 * 1024;
   std::size_t got = 0;
   bool ok = true;
   while (got < maxBytes) {
-    ssize_t n = ::read(fd, data.data() + got, maxBytes - got);
+    const std::size_t want = maxBytes - got < kChunk ? maxBytes - got : kChunk;
+    data.resize(got + want);
+    ssize_t n = ::read(fd, data.data() + got, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       ok = false;
@@ -56,6 +69,27 @@ bool HostPort::ReadFile(const std::string& path, std::size_t maxBytes, std::vect
   ::close(fd);
   data.resize(ok ? got : 0);
   return ok;
+}
+
+bool HostPort::KeepAside(const std::string& path, std::string& keptAs) {
+  for (int n = 1; n < 1000; ++n) {
+    std::string name = path + ".damaged";
+    if (n > 1) name += "-" + std::to_string(n);
+    // Never replaces an earlier keep: the rename fails when the name is taken.
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+      keptAs = name;
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: look first.
+    struct stat st;
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    if (::rename(path.c_str(), name.c_str()) != 0) return false;
+    keptAs = name;
+    return true;
+  }
+  return false;
 }
 
 bool HostPort::WriteFile(const std::string& path, const uint8_t* data, std::size_t size) {
@@ -78,6 +112,89 @@ void ReportFileError(const std::string& path) {
   std::string text(Text(Tx::MsgFileErrorPrefix));
   text += path;
   Host().ShowMessage(text);
+}
+
+bool LoadImageFile(const char* name, uint8_t* image, std::size_t size, bool& blocked) {
+  HostPort& host = Host();
+  const std::string path = host.ProgramFolder() + name;
+  std::string problem;
+  std::vector<uint8_t> data;
+  bool loaded = false;
+  switch (host.Examine(path)) {
+    case PathKind::Missing:
+      return false;
+    case PathKind::Folder:
+      problem = Text(Tx::MsgFileIsFolder);
+      break;
+    case PathKind::Other:
+      problem = Text(Tx::MsgFileNotAFile);
+      break;
+    case PathKind::File:
+      // One byte more than needed tells a longer file.
+      if (!host.ReadFile(path, size + 1, data)) {
+        problem = Text(Tx::MsgFileUnreadable);
+        break;
+      }
+      if (data.size() == size) {
+        std::memcpy(image, data.data(), size);
+        return true;
+      }
+      problem = std::string(Text(Tx::MsgFileSizeHas));
+      if (data.size() < size) {
+        problem += std::to_string(data.size());
+        problem += Text(Tx::MsgFileSizeBytesNot);
+        problem += std::to_string(size);
+        problem += Text(Tx::MsgFileShortNotLoaded);
+      } else {
+        // The whole length, for the message (what was read, if the file
+        // cannot be measured).
+        struct stat st;
+        const bool sized = ::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) > size;
+        problem += std::to_string(sized ? static_cast<std::size_t>(st.st_size) : data.size());
+        problem += Text(Tx::MsgFileSizeBytesNot);
+        problem += std::to_string(size);
+        problem += Text(Tx::MsgFileLongFirstPart);
+        problem += std::to_string(size);
+        problem += Text(Tx::MsgFileLongLoaded);
+        std::memcpy(image, data.data(), size);
+        loaded = true;
+      }
+      break;
+  }
+  std::string text(Text(Tx::MsgFileErrorPrefix));
+  text += path;
+  text += problem;
+  std::string keptAs;
+  if (host.KeepAside(path, keptAs)) {
+    text += Text(Tx::MsgFileKeptAs);
+    text += keptAs;
+    text += Text(Tx::MsgFileKeptEnd);
+    // What was loaded of a longer file is at its place again at once.
+    if (loaded && !host.WriteFile(path, image, size)) ReportFileError(path);
+  } else {
+    text += Text(Tx::MsgFileNotKept);
+    blocked = true;
+  }
+  host.ShowMessage(text);
+  return loaded;
+}
+
+void RemoveStaleTemporaries(const std::string& folder) {
+  static const char* const kOwnFiles[] = {"e2.rom", "RTC.ram", "sm.ini"};
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  // mkstemp's six characters after the file's name and ".tmp-".
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    for (const char* own : kOwnFiles) {
+      const std::string prefix = std::string(own) + ".tmp-";
+      if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+      const std::string path = folder + name;
+      struct stat st;
+      if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+  }
+  ::closedir(dir);
 }
 
 }  // namespace kelva

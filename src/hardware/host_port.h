@@ -33,6 +33,8 @@ struct FileDialogRequest {
   bool mustExist = false;             // open dialogs: the file must exist
 };
 
+enum class PathKind { Missing, File, Folder, Other };
+
 // Host windows that the application's menu shows by name.
 enum class HostWindow { EngineDataUnit, PressureSensors, AttitudeSensor, PanelDesigner };
 constexpr int kHostWindowCount = 4;
@@ -76,8 +78,14 @@ class HostPort {
 
   // Files. The defaults use POSIX; tests override them to inject failures.
   virtual bool FileExists(const std::string& path);
+  // What is at the path: nothing, a file, a folder or something else.
+  virtual PathKind Examine(const std::string& path);
   // Reads at most maxBytes; false when the file cannot be read.
   virtual bool ReadFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& data);
+  // Renames the file (or whatever is at the path) to the first free name of
+  // path + ".damaged", path + ".damaged-2", ...; never replaces anything.
+  // False when it could not be renamed.
+  virtual bool KeepAside(const std::string& path, std::string& keptAs);
   // Replaces the whole file atomically (temporary file, then rename); false on
   // failure, in which case the old file is untouched and no temporary remains.
   virtual bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size);
@@ -94,5 +102,19 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, std::size
 // Reports a failed host file operation to the user, as the host's run time
 // would report an input/output error.
 void ReportFileError(const std::string& path);
+
+// Loads one of the program's fixed-size images ("e2.rom", "RTC.ram") from the
+// program folder into image[0..size). A missing file is no error: false,
+// image untouched. A file that cannot be loaded whole (unreadable, a folder,
+// shorter or longer than size) is moved aside with KeepAside so that it is
+// never overwritten, and the user is told what was wrong and where the old
+// file is; a longer one still gives its first `size` bytes (true). When it
+// cannot be moved aside, `blocked` is set: the caller must not write the file
+// in this run.
+bool LoadImageFile(const char* name, uint8_t* image, std::size_t size, bool& blocked);
+
+// Removes temporary files left beside the program's own files by a write
+// that was killed ("e2.rom.tmp-XXXXXX" and the like) in `folder`.
+void RemoveStaleTemporaries(const std::string& folder);
 
 }  // namespace kelva

@@ -1,5 +1,6 @@
 #include "headless/headless_host.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "headless/trace_writer.h"
@@ -64,12 +65,17 @@ bool HeadlessHost::SetTimerEnabled(std::string_view name, bool enabled) {
 }
 
 void HeadlessHost::SetLamp(bool lit) {
+  // The application switches the lamp every half second; the trace shows
+  // what a user would see: its changes (it starts dark).
+  if (lit == lampLit_) return;
   lampLit_ = lit;
   if (trace_) trace_->Lamp(lit);
 }
 
 void HeadlessHost::ShowMessage(std::string_view text) {
   if (trace_) trace_->Message(text);
+  // A message box is meant to be seen, with or without a trace.
+  std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 void HeadlessHost::StatusLine(std::string_view text) {

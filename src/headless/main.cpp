@@ -4,9 +4,12 @@
 //   kelvamqt-headless [--data-dir DIR] [--trace FILE] [--stats]
 //                     [--clock "YYYY-MM-DD HH:MM:SS"] SCRIPT
 //
-// Exit status: 0 done, 1 the run failed (files, the instrument did not stop),
-// 2 bad command line or script.
+// Exit status: 0 done, 1 the run failed (files, the instrument did not stop,
+// stopped by SIGTERM, SIGINT or SIGHUP after closing as the close command
+// does), 2 bad command line or script. File errors the program reports to
+// its user are messages (on standard error), not failures of the run.
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -27,6 +30,17 @@ std::string ExecutableFolder() {
   if (n <= 0) return "./";
   std::string path(buffer, static_cast<std::size_t>(n));
   return path.substr(0, path.rfind('/') + 1);
+}
+
+void OnStopSignal(int signalNumber) { kelva::headless::RequestStop(signalNumber); }
+
+// kill, Ctrl+C and logout end the run through the close sequence, so that
+// RTC.ram and sm.ini are written as at a normal end.
+void InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = &OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signalNumber, &action, nullptr);
 }
 
 int Usage(const char* problem) {
@@ -81,6 +95,7 @@ int main(int argc, char** argv) {
   if (script.empty()) return Usage("no script given");
   if (options.dataDir.empty()) options.dataDir = ExecutableFolder();
 
+  InstallStopSignals();
   const kelva::headless::RunResult result = kelva::headless::RunScriptFile(script, options);
   if (result.status != 0) std::fprintf(stderr, "kelvamqt-headless: %s: %s\n", script.c_str(), result.message.c_str());
   if (stats) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -14,6 +15,8 @@
 
 namespace kelva::headless {
 namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
 
 constexpr const char* kKeyNames[8] = {"menu", "select", "next", "prev",
                                       "plus", "minus", "contrast-down", "contrast-up"};
@@ -267,6 +270,8 @@ bool ParseScript(std::string_view text, Script& script, ScriptError& error) {
   return true;
 }
 
+void RequestStop(int signalNumber) { g_stopSignal = signalNumber; }
+
 ScriptRunner::ScriptRunner(HeadlessHost& host, const Script& script, uint64_t closeLimitMs)
     : host_(host), script_(script), closeLimitMs_(closeLimitMs) {
   host_.SetPumpListener(this);
@@ -282,6 +287,14 @@ void ScriptRunner::Run() {
 }
 
 void ScriptRunner::OnPump() {
+  if (g_stopSignal != 0 && !closed_) {
+    // Stopped from outside: the close sequence as the close command runs it.
+    stoppedBy_ = g_stopSignal;
+    closed_ = true;
+    closedAt_ = host_.Now();
+    FormCloseQuery();
+    return;
+  }
   if (closed_) {
     if (host_.Now() - closedAt_ > closeLimitMs_)
       throw RunAbort{1, "the instrument did not stop within " + std::to_string(closeLimitMs_ / 1000) +
@@ -393,6 +406,12 @@ RunResult RunScript(const Script& script, const RunOptions& options) {
     ScriptRunner runner(host, script, options.closeLimitMs);
     FormCreate();
     runner.Run();
+    if (runner.StoppedBy() != 0) {
+      g_stopSignal = 0;
+      result.status = 1;
+      result.message = "stopped by signal " + std::to_string(runner.StoppedBy()) +
+                       " before the end of the script; closed as the close command closes";
+    }
   } catch (const RunAbort& abort) {
     result.status = abort.status;
     result.message = abort.message;
@@ -410,13 +429,28 @@ RunResult RunScript(const Script& script, const RunOptions& options) {
 
 RunResult RunScriptFile(const std::string& path, const RunOptions& options) {
   RunResult result;
+  result.status = 2;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    result.message = "the script " + path + " is a folder, not a file";
+    return result;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    result.status = 2;
     result.message = "cannot read the script " + path;
     return result;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    in.setstate(std::ios::badbit);
+  }
+  if (in.bad()) {
+    result.message = "cannot read the script " + path;
+    return result;
+  }
+  result.status = 0;
   Script script;
   ScriptError error;
   if (!ParseScript(text, script, error)) {

@@ -92,6 +92,12 @@ RunResult RunScript(const Script& script, const RunOptions& options);
 // Reads, parses and runs a script file.
 RunResult RunScriptFile(const std::string& path, const RunOptions& options);
 
+// Asks a run to end as the close command ends it: the next pump closes the
+// main window (RTC.ram and sm.ini are written), the run waits for the
+// instrument to stop and reports status 1 with the reason. Only sets a flag,
+// so a signal handler may call it.
+void RequestStop(int signalNumber);
+
 // Executes a script on a host, as that host's pump listener.
 class ScriptRunner : public PumpListener {
  public:
@@ -101,6 +107,8 @@ class ScriptRunner : public PumpListener {
   // command handler has returned. Throws RunAbort.
   void Run();
   void OnPump() override;
+  // The signal that ended the run early (RequestStop), or 0.
+  int StoppedBy() const { return stoppedBy_; }
 
  private:
   void Execute(const ScriptCommand& command);
@@ -113,6 +121,7 @@ class ScriptRunner : public PumpListener {
   bool starting_ = false;      // a command is being started
   bool closed_ = false;
   uint64_t closedAt_ = 0;
+  int stoppedBy_ = 0;          // the signal that closed the run, or 0
 };
 
 }  // namespace kelva::headless

@@ -4,7 +4,7 @@
 //   T text COL ROW DH INV "TEXT"   every WriteText (cursor at the call)
 //   T gtext X Y PEN "TEXT"         every DrawGraphText
 //   T clear text | T clear all     ClearTextLayer | ClearScreen
-//   T lamp on | T lamp off         every SetLamp call
+//   T lamp on | T lamp off         every change of the lamp (it starts dark)
 //   T message "TEXT"               every message box
 //   T status "TEXT"                every status window line
 //

@@ -67,8 +67,13 @@ TEST(HeadlessDesigner, DragSaveChangeAndLoadAPanel) {
   // The flight log area is as the factory image left it.
   EXPECT_EQ(std::vector<uint8_t>(rom.begin() + 768, rom.end()),
             std::vector<uint8_t>(factory.begin() + 768, factory.end()));
-  // The dialog's list shows what it last listed.
-  EXPECT_EQ(Designer.ListLines[kFuelFlow].view(), "Fuel Flow gauge...........page 2");
+  // The dialog follows the loaded panel: its list, and the chosen line's
+  // usage and position fields.
+  EXPECT_EQ(Designer.ListLines[kFuelFlow].view(), "Fuel Flow gauge...........page 1+2");
+  EXPECT_EQ(Designer.ListIndex, kFuelFlow);
+  EXPECT_EQ(Designer.RadioIndex, 3);
+  EXPECT_EQ(Designer.Edit1.view(), "200");
+  EXPECT_EQ(Designer.Edit2.view(), "20");
 }
 
 TEST(HeadlessDesigner, DesignerControlsNeedTheDialogsList) {

@@ -100,24 +100,37 @@ TEST(HeadlessScript, KeyNamesAndNumbersGiveTheKeyNumber) {
 }
 
 struct ProgramCase {
-  const char* script;
+  const char* script;  // nullptr: the script path is a folder
   const char* options;
   int status;
   const char* output;  // part of the combined stdout and stderr
+  const char* e2rom;   // e2.rom in the data folder, or nullptr
 };
 
 TEST(HeadlessScript, ProgramExitStatusAndMessages) {
   const ProgramCase cases[] = {
-      {"wait 1\nfly away\n", "", 2, "line 2: unknown command \"fly\""},
-      {"wait 1\n", "--clock 2026-13-01", 2, "--clock needs"},
-      {"wait 1\n", "--frobnicate", 2, "unknown option"},
-      {"menu Button1Click\nwait 1\n", "--stats", 0, "ratio"},
+      {"wait 1\nfly away\n", "", 2, "line 2: unknown command \"fly\"", nullptr},
+      {"wait 1\n", "--clock 2026-13-01", 2, "--clock needs", nullptr},
+      {"wait 1\n", "--frobnicate", 2, "unknown option", nullptr},
+      {"menu Button1Click\nwait 1\n", "--stats", 0, "ratio", nullptr},
+      {nullptr, "", 2, "script.txt is a folder, not a file", nullptr},
+      // Message boxes reach standard error, with or without a trace; a file
+      // error is the user's to read, not a failure of the run.
+      {"wait 1\n", "", 0, "message: File error: ", "short"},
+      {"wait 1\n", "--trace trace.txt", 0, " has 5 bytes, not 4096, and was not loaded. It was kept as ", "short"},
   };
   for (const ProgramCase& c : cases) {
     TempDir dir;
-    WriteText(dir / "script.txt", c.script);
-    const std::string command = std::string(KELVA_HEADLESS_EXE) + " --data-dir " + dir.path() + "data " + c.options +
-                                " " + dir.path() + "script.txt 2>&1";
+    if (c.script)
+      WriteText(dir / "script.txt", c.script);
+    else
+      std::filesystem::create_directories(dir / "script.txt");
+    if (c.e2rom) {
+      std::filesystem::create_directories(dir / "data");
+      WriteText(dir / "data/e2.rom", c.e2rom);
+    }
+    const std::string command = "cd " + dir.path() + " && " + std::string(KELVA_HEADLESS_EXE) + " --data-dir " +
+                                dir.path() + "data " + c.options + " " + dir.path() + "script.txt 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -163,7 +165,31 @@ class DesignerWindowTest : public QObject, public testing::ShellRun {
     QCoreApplication::processEvents();
     QCOMPARE(Designer.ListIndex, int16_t{-1});
     QVERIFY(form8_->PollTimer()->isActive());
-    QCOMPARE(form8_->ListBox1()->visualItemRect(form8_->ListBox1()->item(1)).height(), 14);
+    // Lines of the designed 14 pixels, or of the height a list in this font
+    // and style needs when that is more, so that descenders are not cut.
+    QListWidget plain;
+    plain.setFont(form8_->ListBox1()->font());
+    plain.addItem(form8_->ListBox1()->item(kFuelFlow)->text());
+    const int needed = qMax(plain.visualItemRect(plain.item(0)).height(),
+                            QFontMetrics(form8_->ListBox1()->font()).height());
+    for (int line : {1, kFuelFlow, 78}) {
+      const int height = form8_->ListBox1()->visualItemRect(form8_->ListBox1()->item(line)).height();
+      QVERIFY2(height >= 14 && height >= needed,
+               qPrintable(QStringLiteral("line %1: %2 pixels, %3 needed").arg(line).arg(height).arg(needed)));
+    }
+    // Where the system's monospaced font is taller than the designed line,
+    // the lines grow with it.
+    QListWidget* list = form8_->ListBox1();
+    const QFont designed = list->font();
+    QFont tall = designed;
+    tall.setPixelSize(17);
+    list->setFont(tall);
+    list->doItemsLayout();
+    const int tallHeight = list->visualItemRect(list->item(kFuelFlow)).height();
+    QVERIFY2(tallHeight >= QFontMetrics(tall).height(),
+             qPrintable(QStringLiteral("%1 pixels for a font %2 high").arg(tallHeight).arg(QFontMetrics(tall).height())));
+    list->setFont(designed);
+    list->doItemsLayout();
 
     // Closing only hides it; the poll stops.
     form8_->close();
@@ -220,6 +246,95 @@ class DesignerWindowTest : public QObject, public testing::ShellRun {
     Core.KeyCode = kKeyMenu;
     DesignStep();
     QTRY_COMPARE(form8_->Button2()->text(), QStringLiteral("Activate move mode"));
+  }
+
+  void usageChoiceAndDisplayOptionAreAvailableOnlyInMoveMode() {
+    Start();
+    OpenFromMenu();
+    ClickLine(kFuelFlow);
+    QVERIFY(!form8_->RadioGroup1()->isEnabled());
+    QVERIFY(!form8_->Button1()->isEnabled());
+    QVERIFY2(form8_->RadioButton(1)->isChecked(), "the usage still shows");
+    QVERIFY(form8_->Button2()->isEnabled());
+    QTest::mouseClick(form8_->Button2(), Qt::LeftButton);
+    QVERIFY(form8_->RadioGroup1()->isEnabled());
+    QVERIFY(form8_->Button1()->isEnabled());
+    // Ended by the instrument's Menu key: unavailable again at the next poll.
+    Core.KeyCode = kKeyMenu;
+    DesignStep();
+    QTRY_VERIFY(!form8_->Button1()->isEnabled());
+    QVERIFY(!form8_->RadioGroup1()->isEnabled());
+  }
+
+  void loadingAPanelShowsItsPositions() {
+    Start();
+    OpenFromMenu();
+    ClickLine(kFuelFlow);
+    const QString panel = dataDir_->filePath(QStringLiteral("panel.pcf"));
+    host_->dialogAnswer = panel.toStdString();
+    TriggerMenu(QStringLiteral("Savepanellayout1Click"));
+    QTRY_VERIFY(QFileInfo::exists(panel));
+    // Elsewhere now, and not shown on page 2 of the saved panel.
+    Cfg.E2ItemLocation1[kFuelFlow] = {3, 7};
+    Cfg.E2ItemOptions[kFuelFlow] = 0x10;
+    ClickLine(kFuelFlow);
+    QCOMPARE(form8_->Edit(1)->text(), QStringLiteral("---"));
+    QVERIFY(form8_->RadioButton(2)->isChecked());
+
+    TriggerMenu(QStringLiteral("Loadpanellayout1Click"));
+    QTRY_COMPARE(form8_->Edit(1)->text(), QStringLiteral("96"));
+    QCOMPARE(form8_->Edit(2)->text(), QStringLiteral("60"));
+    QCOMPARE(form8_->Edit(3)->text(), QStringLiteral("---"));
+    QVERIFY(form8_->RadioButton(1)->isChecked());
+    QCOMPARE(form8_->ListBox1()->item(kFuelFlow)->text(), QStringLiteral("Fuel Flow gauge...........page 1"));
+    QCOMPARE(Designer.ListIndex, int16_t{kFuelFlow});  // the chosen line stays
+  }
+
+  void dragMovesTheItemPickedByClickingThroughOverlaps() {
+    Start();
+    constexpr int kOther = 7;
+    Cfg.E2ItemOptions[kOther] = 0x01;
+    Cfg.E2ItemLocation1[kOther] = {12, 60};  // on top of the fuel flow gauge
+    OpenFromMenu();
+    QTest::mouseClick(form8_->Button2(), Qt::LeftButton);
+    const int x = 8 * 12 + 2, y = 62;
+    // Clicks at one point pick the overlapping items in turn.
+    Mouse(QEvent::MouseButtonPress, x, y);
+    Mouse(QEvent::MouseButtonRelease, x, y);
+    const int first = Core.SelectedItem;
+    Mouse(QEvent::MouseButtonPress, x, y);
+    Mouse(QEvent::MouseButtonRelease, x, y);
+    const int second = Core.SelectedItem;
+    QVERIFY(first == kFuelFlow || first == kOther);
+    QVERIFY(second == kFuelFlow || second == kOther);
+    QVERIFY(first != second);
+    // A drag from the same point moves the one selected, not the next.
+    Mouse(QEvent::MouseButtonPress, x, y);
+    Mouse(QEvent::MouseMove, 8 * 20 + 2, 120);
+    Mouse(QEvent::MouseButtonRelease, 8 * 20 + 2, 120);
+    QCOMPARE(int(Core.SelectedItem), second);
+    QCOMPARE(Cfg.E2ItemLocation1[second].X, uint8_t{20});
+    QCOMPARE(Cfg.E2ItemLocation1[second].Y, uint8_t{120});
+    QCOMPARE(Cfg.E2ItemLocation1[first].X, uint8_t{12});
+    QCOMPARE(Cfg.E2ItemLocation1[first].Y, uint8_t{60});
+  }
+
+  void closingInMoveModeKeepsTheLayout() {
+    Start();
+    OpenFromMenu();
+    QTest::mouseClick(form8_->Button2(), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonPress, 100, 70);
+    Mouse(QEvent::MouseMove, 200, 100);
+    Mouse(QEvent::MouseButtonRelease, 200, 100);
+    QCOMPARE(Cfg.E2ItemLocation1[kFuelFlow].X, uint8_t{25});
+    form_->close();
+    QFile rom(dataDir_->filePath(QStringLiteral("e2.rom")));
+    QVERIFY(rom.open(QIODevice::ReadOnly));
+    const QByteArray bytes = rom.readAll();
+    QCOMPARE(bytes.size(), 4096);
+    const int at = FieldOffset(62) + 2 * kFuelFlow;
+    QCOMPARE(int(uint8_t(bytes[at])), 25);
+    QCOMPARE(int(uint8_t(bytes[at + 1])), 100);
   }
 
   void positionFieldsFollowTheInstrument() {

@@ -9,8 +9,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <algorithm>
+#include <iterator>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
+#include <functional>
 #include <string>
 
 #include "hardware/display.h"
@@ -23,6 +28,7 @@
 #include "shell/qt/lcd_view.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/status_window.h"
+#include "shell/qt/stop_signals.h"
 #include "shell_test_support.h"
 
 using namespace kelva;
@@ -228,8 +234,85 @@ class MainWindowTest : public QObject, public testing::ShellRun {
     QApplication::sendEvent(target, &repeatPress);
     QCOMPARE(Keys.KeyPort, static_cast<uint8_t>(~(1u << tag)));
     QTest::keyRelease(target, key);
-    QCOMPARE(Keys.KeyPort, uint8_t{0xFF});
+    QTRY_COMPARE(Keys.KeyPort, uint8_t{0xFF});
     QVERIFY(!form_->KeyAreaForTag(tag)->IsDown());
+  }
+
+  void releaseIsMatchedToItsPressByThePhysicalKey() {
+    Start();
+    QWidget* target = form_->centralWidget();
+    constexpr quint32 kPlusEqualsKey = 21;  // the "=" / "+" key
+    // Shift and "=" give "+"; Shift is let go first, so the release is "=".
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kPlusEqualsKey, 0, 0, QStringLiteral("+"));
+    QApplication::sendEvent(target, &press);
+    SampleKeyPort();
+    QVERIFY(KeyBitHeld(4));
+    QVERIFY(form_->KeyAreaForTag(4)->IsDown());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, kPlusEqualsKey, 0, 0, QStringLiteral("="));
+    QApplication::sendEvent(target, &release);
+    QTRY_VERIFY(!KeyBitHeld(4));
+    QVERIFY(!form_->KeyAreaForTag(4)->IsDown());
+    // Another physical key's release lets go of nothing.
+    QApplication::sendEvent(target, &press);
+    SampleKeyPort();
+    QKeyEvent otherRelease(QEvent::KeyRelease, Qt::Key_Plus, Qt::NoModifier, 78, 0, 0, QStringLiteral("+"));
+    QApplication::sendEvent(target, &otherRelease);
+    SampleKeyPort();
+    QTest::qWait(60);  // longer than the repeat grace
+    QVERIFY(KeyBitHeld(4));
+    QApplication::sendEvent(target, &release);
+    QTRY_VERIFY(!KeyBitHeld(4));
+  }
+
+  void heldKeyboardKeyRepeatsAsTheHeldMouseButtonDoes() {
+    Start();
+    QWidget* target = form_->centralWidget();
+    constexpr quint32 kDownKey = 116;
+    // Three seconds of the instrument's key handling (a sample per 25 ms
+    // tick) with Next held: by the mouse, then by the keyboard with the
+    // system's auto-repeat after half a second, every fourth tick, once
+    // marked as auto-repeat and once as plain releases and presses of the
+    // same key.
+    auto nextCodes = [&](const std::function<void()>& hold, const std::function<void(int)>& repeat,
+                         const std::function<void()>& let_go) {
+      ResetCore();
+      std::fill(std::begin(Core.KeyReleased), std::end(Core.KeyReleased), uint8_t{1});
+      SetKeyPortIdle();
+      hold();
+      int codes = 0;
+      for (int tick = 0; tick < 120; ++tick) {
+        if (tick > 20 && tick % 4 == 0) repeat(tick);  // after the system's own delay
+        TimerTick();
+        DecodeKeys();
+        if (Core.KeyCode == kKeyNext) ++codes;
+      }
+      let_go();
+      return codes;
+    };
+    KeyArea* next = form_->KeyAreaForTag(2);
+    const int byMouse = nextCodes([&] { QTest::mousePress(next, Qt::LeftButton); }, [](int) {},
+                                  [&] { QTest::mouseRelease(next, Qt::LeftButton); });
+    // The first press and the repeats from the second second on.
+    QVERIFY2(byMouse > 5, qPrintable(QString::number(byMouse)));
+    for (const bool marked : {true, false}) {
+      const int byKeyboard = nextCodes(
+          [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, kDownKey, 0, 0);
+            QApplication::sendEvent(target, &press);
+          },
+          [&](int) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, kDownKey, 0, 0, QString(), marked);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, kDownKey, 0, 0, QString(), marked);
+            QApplication::sendEvent(target, &release);
+            QApplication::sendEvent(target, &press);
+          },
+          [&] {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, kDownKey, 0, 0);
+            QApplication::sendEvent(target, &release);
+            QTRY_VERIFY(!KeyBitHeld(2));
+          });
+      QCOMPARE(byKeyboard, byMouse);
+    }
   }
 
   void keyHeldOnTheKeyboardIsLetGoWhenTheWindowCloses() {
@@ -327,6 +410,54 @@ class MainWindowTest : public QObject, public testing::ShellRun {
     QCOMPARE(Core.StopRequest, uint8_t{1});
     QVERIFY(MainForm.Closed);
     QVERIFY(QFileInfo::exists(dataDir_->filePath("RTC.ram")));
+  }
+
+  void stopSignalEndsARunningInstrumentThroughTheClose() {
+    QVERIFY(InstallStopSignals());
+    Start();
+    StopSignalNotifier notifier([this](int) { form_->close(); });
+    QTimer::singleShot(300, [] { ::raise(SIGTERM); });
+    // Runs the instrument until the signal has closed the window.
+    Button1Click();
+    QCOMPARE(Core.StopRequest, uint8_t{1});
+    QVERIFY(MainForm.Closed);
+    QCOMPARE(QFileInfo(dataDir_->filePath("RTC.ram")).size(), qint64{256});
+    QVERIFY(QFileInfo::exists(dataDir_->filePath("sm.ini")));
+  }
+
+  void stopSignalsEndTheProgramWritingItsFiles_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM (kill)") << int{SIGTERM};
+    QTest::newRow("SIGINT (Ctrl+C)") << int{SIGINT};
+    QTest::newRow("SIGHUP (logout)") << int{SIGHUP};
+  }
+
+  void stopSignalsEndTheProgramWritingItsFiles() {
+    QFETCH(int, signalNumber);
+    // A temporary left by a killed write: its removal shows that the
+    // program has started (and set up its signal handling before that).
+    const QString stale = dataDir_->filePath(QStringLiteral("e2.rom.tmp-Ab12Cd"));
+    WriteDataFile(QStringLiteral("e2.rom.tmp-Ab12Cd"), "partial");
+    WriteDataFile(QStringLiteral("sm.ini"), "; kept\r\n[settings2]\r\nSlider1=321\r\n");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kelvamqt"),
+                  {QStringLiteral("--data-dir"), dataDir_->path()});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(stale), 30000);
+    QVERIFY(!QFileInfo::exists(dataDir_->filePath("RTC.ram")));
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signalNumber), 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QFileInfo(dataDir_->filePath("RTC.ram")).size(), qint64{256});
+    QFile ini(dataDir_->filePath("sm.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    QVERIFY2(text.startsWith("; kept\r\n[settings2]\r\nSlider1=321\r\nSlider2=500\r\n"), text.constData());
+    QVERIFY2(text.contains("[settings]\r\nSlider1=100\r\n"), text.constData());
   }
 
   void dataFolderIsCreatedAndEndsWithASlash() {

@@ -26,7 +26,16 @@ class RecordingHost : public QtHost {
  public:
   using QtHost::QtHost;
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  // File dialogs answer `dialogAnswer` at once; empty: cancelled.
+  bool AskSaveFileName(const FileDialogRequest&, std::string& chosen) override {
+    chosen = dialogAnswer;
+    return !chosen.empty();
+  }
+  bool AskOpenFileName(const FileDialogRequest& request, std::string& chosen) override {
+    return AskSaveFileName(request, chosen);
+  }
   std::vector<std::string> messages;
+  std::string dialogAnswer;
 };
 
 // One program run per test case. A test class derives from QObject first and

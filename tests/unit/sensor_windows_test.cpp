@@ -206,6 +206,28 @@ TEST_F(SensorWindows, OutOfRangeIniValueGivesThatSliderItsDefault) {
   EXPECT_EQ(Sensors.Form3ScrollBar[20], 4095);
   EXPECT_EQ(Adc.PressureSlider[0], 500);
   EXPECT_EQ(Adc.PressureSlider[1], 123);
+  // One message names every slider that was reset, and only those.
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "Slider positions in " + host.Path("sm.ini") +
+                                  " outside their range were reset to their defaults: "
+                                  "[settings] Slider3, [settings] Slider17, [settings2] Slider1");
+}
+
+TEST_F(SensorWindows, SliderPositionsThatAreNoNumbersAreResetAndNamed) {
+  IniFile ini;
+  ini.Parse("[settings]\nSlider2=abc\nSlider5=12x\n[settings2]\nSlider2=\n");
+  LoadSliderPositions(ini);
+  EXPECT_EQ(Sensors.Form3ScrollBar[1], 100);
+  EXPECT_EQ(Sensors.Form3ScrollBar[4], 100);
+  EXPECT_EQ(Adc.PressureSlider[1], 500);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find(": [settings] Slider2, [settings] Slider5"), std::string::npos) << host.messages[0];
+  // A key without a value is as good as missing.
+  EXPECT_EQ(host.messages[0].find("settings2"), std::string::npos) << host.messages[0];
+  host.messages.clear();
+  ini.Parse("[settings]\nSlider1=0\n");
+  LoadSliderPositions(ini);
+  EXPECT_TRUE(host.messages.empty()) << "nothing reset, nothing said";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,19 @@ class TestHost : public HostPort {
     if (failWrites) return false;
     return HostPort::WriteFile(path, data, size);
   }
+  // Files named in `unreadable` exist but cannot be read (as without read
+  // permission, which a test running as root cannot arrange).
+  bool ReadFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& data) override {
+    if (unreadable.count(path)) {
+      data.clear();
+      return false;
+    }
+    return HostPort::ReadFile(path, maxBytes, data);
+  }
+  bool KeepAside(const std::string& path, std::string& keptAs) override {
+    if (failKeepAside) return false;
+    return HostPort::KeepAside(path, keptAs);
+  }
 
   std::string Path(const std::string& name) const { return folder_ + name; }
 
@@ -71,6 +85,8 @@ class TestHost : public HostPort {
   std::string lastDialog;
   LocalDateTime now{2026, 12, 14, 10, 30, 0};
   bool failWrites = false;
+  std::set<std::string> unreadable;
+  bool failKeepAside = false;
 
  private:
   std::string folder_;

@@ -209,6 +209,19 @@ void Form8Button2Click() {
   Changed();
 }
 
+void DesignerTablesChanged() {
+  if (!Designer.Visible) return;
+  // The list and the fields follow the new tables; the chosen line stays.
+  const int16_t line = Designer.ListIndex;
+  FillItemList();
+  if (line >= 0 && line < Designer.ListCount) {
+    Designer.ListIndex = line;
+    Designer.RadioIndex = UsageChoice(Cfg.E2ItemOptions[line]);
+    ShowItemPositions(line);
+  }
+  Changed();
+}
+
 bool SelectListBox1Line(int line) {
   if (line < 0 || line >= Designer.ListCount) return false;
   Designer.ListIndex = static_cast<int16_t>(line);
@@ -234,37 +247,80 @@ void ShowPanelDesigner() {
   Host().ShowWindow(HostWindow::PanelDesigner);
 }
 
+namespace {
+
+// Whether `item` is shown on the current page and covers LCD point (x, y);
+// measures it (Layout.ItemWidth / ItemHeight) on the way.
+bool ItemAt(int item, int x, int y) {
+  if (!ItemShown(item)) return false;
+  ItemExtent(item);
+  const TItemLocation& loc = PageLocation(Core.CurrentPage, item);
+  const int left = 8 * loc.X;
+  return x >= left && x < left + Layout.ItemWidth && y >= loc.Y && y < loc.Y + Layout.ItemHeight;
+}
+
+// The first item at (x, y) after `after`, wrapping; -1 when none. A miss
+// leaves the marker's extent as it was.
+int FindItemAt(int x, int y, int after) {
+  const uint8_t savedWidth = Layout.ItemWidth;
+  const uint16_t savedHeight = Layout.ItemHeight;
+  for (int n = 0; n < kNumberOfItems; ++n) {
+    const int item = (after + 1 + n) % kNumberOfItems;
+    if (ItemAt(item, x, y)) return item;
+  }
+  Layout.ItemWidth = savedWidth;
+  Layout.ItemHeight = savedHeight;
+  return -1;
+}
+
+// Selects and marks the item just measured by ItemAt, ready to be dragged.
+void PickItem(int item) {
+  const int w = Layout.ItemWidth;
+  const int h = Layout.ItemHeight;
+  Core.SelectedItem = static_cast<uint8_t>(item);
+  FullRedraw();
+  ShowItemMarker(static_cast<uint8_t>(item));
+  Designer.DragItem = static_cast<uint8_t>(item);
+  Designer.DragWidth = static_cast<uint8_t>(w);
+  Designer.DragHeight = static_cast<uint8_t>(h > 255 ? 255 : h);
+  const TItemLocation& loc = PageLocation(Core.CurrentPage, item);
+  ShowDesignerPosition(Core.CurrentPage, 8 * loc.X, loc.Y);
+  Changed();
+}
+
+}  // namespace
+
 void Image2MouseDown(int x, int y) {
   if (!Core.DesignMode) return;
   x -= kPictureMargin;
   y -= kPictureMargin;
-  // Searching measures items; a miss leaves the marker's extent as it was.
-  const uint8_t savedWidth = Layout.ItemWidth;
-  const uint16_t savedHeight = Layout.ItemHeight;
+  Designer.ClickPending = 0;
+  // The selected item under the pointer is the one to drag, even where
+  // others overlap it; a click without a move goes on to the next one.
+  const int selected = Core.SelectedItem;
+  if (selected < kNumberOfItems) {
+    const uint8_t savedWidth = Layout.ItemWidth;
+    const uint16_t savedHeight = Layout.ItemHeight;
+    if (ItemAt(selected, x, y)) {
+      Designer.Dragging = 1;
+      Designer.DragItem = static_cast<uint8_t>(selected);
+      Designer.DragWidth = Layout.ItemWidth;
+      Designer.DragHeight = static_cast<uint8_t>(Layout.ItemHeight > 255 ? 255 : Layout.ItemHeight);
+      Designer.ClickPending = 1;
+      Designer.ClickX = static_cast<int16_t>(x);
+      Designer.ClickY = static_cast<int16_t>(y);
+      Changed();
+      return;
+    }
+    Layout.ItemWidth = savedWidth;
+    Layout.ItemHeight = savedHeight;
+  }
   // Starting after the item picked last, repeated clicks on overlapping
   // items pick each of them in turn.
-  for (int n = 0; n < kNumberOfItems; ++n) {
-    const int item = (Designer.DragItem + 1 + n) % kNumberOfItems;
-    if (!ItemShown(item)) continue;
-    ItemExtent(item);
-    const int w = Layout.ItemWidth;
-    const int h = Layout.ItemHeight;
-    const TItemLocation& loc = PageLocation(Core.CurrentPage, item);
-    const int left = 8 * loc.X;
-    if (x < left || x >= left + w || y < loc.Y || y >= loc.Y + h) continue;
-    Core.SelectedItem = static_cast<uint8_t>(item);
-    FullRedraw();
-    ShowItemMarker(static_cast<uint8_t>(item));
-    Designer.Dragging = 1;
-    Designer.DragItem = static_cast<uint8_t>(item);
-    Designer.DragWidth = static_cast<uint8_t>(w);
-    Designer.DragHeight = static_cast<uint8_t>(h > 255 ? 255 : h);
-    ShowDesignerPosition(Core.CurrentPage, left, loc.Y);
-    Changed();
-    return;
-  }
-  Layout.ItemWidth = savedWidth;
-  Layout.ItemHeight = savedHeight;
+  const int item = FindItemAt(x, y, Designer.DragItem);
+  if (item < 0) return;
+  PickItem(item);
+  Designer.Dragging = 1;
 }
 
 void Image2MouseMove(int x, int y) {
@@ -276,8 +332,12 @@ void Image2MouseMove(int x, int y) {
   // The move mode may have ended (Menu key) while the button was held.
   if (!Core.DesignMode) {
     Designer.Dragging = 0;
+    Designer.ClickPending = 0;
     return;
   }
+  // Standing still is no drag yet.
+  if (Designer.ClickPending && x == Designer.ClickX && y == Designer.ClickY) return;
+  Designer.ClickPending = 0;
   // The item ends on the last pixel row at most ...
   if (y + Designer.DragHeight > kLcdHeight - 1) y = kLcdHeight - Designer.DragHeight;
   if (y < 0) y = 0;
@@ -295,7 +355,15 @@ void Image2MouseMove(int x, int y) {
   Changed();
 }
 
-void Image2MouseUp(int, int) { Designer.Dragging = 0; }
+void Image2MouseUp(int, int) {
+  Designer.Dragging = 0;
+  if (!Designer.ClickPending) return;
+  Designer.ClickPending = 0;
+  if (!Core.DesignMode) return;
+  // A click on the selected item: the next item under the point in turn.
+  const int item = FindItemAt(Designer.ClickX, Designer.ClickY, Core.SelectedItem);
+  if (item >= 0) PickItem(item);
+}
 
 void Image2Mouse(MouseAction action, MouseButton button, int x, int y) {
   switch (action) {

@@ -37,6 +37,10 @@ void Form8Button1Click();
 // "Activate move mode" / "End move mode".
 void Form8Button2Click();
 
+// The item tables were replaced as a whole (a panel file was loaded): the
+// shown dialog's list, usage choice and position fields follow them.
+void DesignerTablesChanged();
+
 // The user picks a line or a usage choice; false when there is no such line
 // or choice. Runs the click handler as the control's own click does.
 bool SelectListBox1Line(int line);
@@ -50,7 +54,11 @@ std::string_view Form8Button2Caption();
 // (filling its list when it was not on the screen) or brings it forward.
 void ShowPanelDesigner();
 
-// TForm1's LCD picture, in picture pixels (LCD pixel + 5).
+// TForm1's LCD picture, in picture pixels (LCD pixel + 5). A press on an
+// item picks it (searching after the item picked last, so that repeated
+// clicks on overlapping items pick each in turn) and starts dragging it. A
+// press on the item already selected drags that item; released without a
+// move, it is a click and picks the next item under the point.
 void Image2MouseDown(int x, int y);
 void Image2MouseMove(int x, int y);
 void Image2MouseUp(int x, int y);

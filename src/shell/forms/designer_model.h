@@ -41,6 +41,11 @@ struct DesignerModelState {
   uint8_t DragItem = 0;  // the item picked last; the next pick searches after it
   uint8_t DragWidth = 0;
   uint8_t DragHeight = 0;
+  // The button went down on the item already selected: dragging moves it,
+  // a release without a move picks the next item under the point instead.
+  uint8_t ClickPending = 0;
+  int16_t ClickX = 0;  // the point of that press, LCD pixels
+  int16_t ClickY = 0;
 };
 extern DesignerModelState Designer;
 

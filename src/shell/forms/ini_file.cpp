@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "hardware/host_port.h"
@@ -28,61 +29,89 @@ std::string_view Trim(std::string_view s) {
 void IniFile::Parse(std::string_view text) {
   sections_.clear();
   sections_.push_back(Section{});  // lines before the first section header
+  newLine_ = "\r\n";
+  bool firstEnd = true;
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string_view trimmed = Trim(line);
+    const std::size_t eol = text.find('\n');
+    Line line;
+    std::string_view raw = text.substr(0, eol);
+    if (eol == std::string_view::npos) {
+      text = std::string_view();
+    } else {
+      text = text.substr(eol + 1);
+      line.end = "\n";
+      if (!raw.empty() && raw.back() == '\r') {
+        raw.remove_suffix(1);
+        line.end = "\r\n";
+      }
+      if (firstEnd) newLine_ = line.end;
+      firstEnd = false;
+    }
+    line.raw = std::string(raw);
+    const std::string_view trimmed = Trim(raw);
     if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
-      sections_.push_back(Section{std::string(Trim(trimmed.substr(1, trimmed.size() - 2))), {}});
+      Section section;
+      section.name = std::string(Trim(trimmed.substr(1, trimmed.size() - 2)));
+      section.hasHeader = true;
+      section.header = std::move(line);
+      sections_.push_back(std::move(section));
       continue;
     }
-    std::size_t eq = trimmed.find('=');
-    if (eq != std::string_view::npos && trimmed.front() != ';') {
-      sections_.back().entries.push_back(
-          Entry{std::string(Trim(trimmed.substr(0, eq))), std::string(Trim(trimmed.substr(eq + 1)))});
-    } else if (!trimmed.empty()) {
-      sections_.back().entries.push_back(Entry{std::string(), std::string(line)});
+    // A key needs a name: "=value" is a line like any other.
+    const std::size_t eq = trimmed.find('=');
+    if (eq != std::string_view::npos && trimmed.front() != ';' && !Trim(trimmed.substr(0, eq)).empty()) {
+      line.key = std::string(Trim(trimmed.substr(0, eq)));
+      line.value = std::string(Trim(trimmed.substr(eq + 1)));
     }
+    sections_.back().lines.push_back(std::move(line));
   }
 }
 
 std::string IniFile::Serialize() const {
   std::string out;
-  bool first = true;
+  auto put = [&](const std::string& text, const std::string& end) {
+    // A line read without an end gets one when something follows it.
+    if (!out.empty() && out.back() != '\n') out += newLine_;
+    out += text;
+    out += end;
+  };
   for (const Section& section : sections_) {
-    if (section.name.empty() && section.entries.empty()) continue;
-    if (!section.name.empty()) {
-      if (!first) out += "\r\n";
-      out += "[" + section.name + "]\r\n";
+    if (section.hasHeader) {
+      if (section.header.raw.empty()) {
+        // A section the program added: set off by a blank line.
+        if (!out.empty()) put(std::string(), newLine_);
+        put("[" + section.name + "]", newLine_);
+      } else {
+        put(section.header.raw, section.header.end);
+      }
     }
-    for (const Entry& e : section.entries) {
-      out += e.key.empty() ? e.value : e.key + "=" + e.value;
-      out += "\r\n";
+    for (const Line& line : section.lines) {
+      if (line.rewritten)
+        put(line.key + "=" + line.value, line.end.empty() ? newLine_ : line.end);
+      else
+        put(line.raw, line.end);
     }
-    first = false;
   }
   return out;
 }
 
 IniFile::Section* IniFile::FindSection(std::string_view name) {
   for (Section& s : sections_)
-    if (!s.name.empty() && SameName(s.name, name)) return &s;
+    if (s.hasHeader && SameName(s.name, name)) return &s;
   return nullptr;
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
   for (const Section& s : sections_)
-    if (!s.name.empty() && SameName(s.name, name)) return &s;
+    if (s.hasHeader && SameName(s.name, name)) return &s;
   return nullptr;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
   if (const Section* s = FindSection(section))
-    for (const Entry& e : s->entries)
-      if (!e.key.empty() && SameName(e.key, key)) return e.value;
+    for (const Line& line : s->lines)
+      if (!line.key.empty() && SameName(line.key, key)) return line.value;
   return std::string(defaultValue);
 }
 
@@ -99,27 +128,49 @@ int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   Section* s = FindSection(section);
   if (!s) {
-    sections_.push_back(Section{std::string(section), {}});
+    Section added;
+    added.name = std::string(section);
+    added.hasHeader = true;
+    sections_.push_back(std::move(added));
     s = &sections_.back();
   }
-  for (Entry& e : s->entries)
-    if (!e.key.empty() && SameName(e.key, key)) {
-      e.value = std::string(value);
+  for (Line& line : s->lines)
+    if (!line.key.empty() && SameName(line.key, key)) {
+      if (line.value != value) {
+        line.value = std::string(value);
+        line.rewritten = true;
+      }
       return;
     }
-  s->entries.push_back(Entry{std::string(key), std::string(value)});
+  Line line;
+  line.key = std::string(key);
+  line.value = std::string(value);
+  line.rewritten = true;
+  // After the section's last key, before the blank lines and comments that
+  // end it.
+  std::size_t at = s->lines.size();
+  while (at > 0 && s->lines[at - 1].key.empty()) --at;
+  if (at == 0) at = s->lines.size();
+  s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
   WriteString(section, key, std::to_string(value));
 }
 
-void IniFile::Load(const std::string& path) {
+IniFile::LoadResult IniFile::Load(const std::string& path) {
+  Parse("");
   std::vector<uint8_t> data;
-  if (Host().FileExists(path) && Host().ReadFile(path, 1 << 20, data))
-    Parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-  else
-    Parse("");
+  switch (Host().Examine(path)) {
+    case PathKind::Missing:
+      return LoadResult::Missing;
+    case PathKind::File:
+      if (!Host().ReadFile(path, std::numeric_limits<std::size_t>::max(), data)) return LoadResult::Unreadable;
+      Parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+      return LoadResult::Loaded;
+    default:
+      return LoadResult::Unreadable;
+  }
 }
 
 bool IniFile::Save(const std::string& path) const {

@@ -8,6 +8,7 @@
 #include "hardware/e2_store.h"
 #include "hardware/host_port.h"
 #include "hardware/key_port.h"
+#include "instrument/core/settings_store.h"
 #include "shell/forms/sensor_forms.h"
 #include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
@@ -44,11 +45,23 @@ void LoadLogoFile() {
   Lcd.LogoLoaded = 1;
 }
 
+void ReportUnreadableIni() {
+  MainForm.IniBlocked = true;
+  std::string text(Text(Tx::MsgFileErrorPrefix));
+  text += IniPath();
+  text += Text(Tx::MsgFileUnreadable);
+  text += Text(Tx::MsgIniNotWritten);
+  Host().ShowMessage(text);
+}
+
 }  // namespace
 
 void ResetMainForm() { MainForm = MainFormState{}; }
 
 void FormCreate() {
+  // Temporary files of writes that were cut short (the program was killed)
+  // would otherwise pile up.
+  RemoveStaleTemporaries(Host().ProgramFolder());
   // The marker file shows the Development menu.
   MainForm.DevelopmentMenuVisible = Host().FileExists(Host().ProgramFolder() + "KMRTVW.Q57");
   // The LCD starts as background (text layer) and transparent (graphics).
@@ -58,7 +71,7 @@ void FormCreate() {
   LoadClockFile();
   // The COM port, and the sensor windows' slider positions.
   IniFile ini;
-  ini.Load(IniPath());
+  if (ini.Load(IniPath()) == IniFile::LoadResult::Unreadable) ReportUnreadableIni();
   int32_t port = ini.ReadInteger("General", "PORT", 1);
   MainForm.ComPort = static_cast<uint8_t>(ClampToRange(port, 1, 8, 1));
   LoadSliderPositions(ini);
@@ -99,12 +112,25 @@ void Shape6MouseUp(int tag, MouseButton button) {
 
 void FormCloseQuery() {
   Core.StopRequest = 1;
+  // The layout changed in the move mode is kept, as ending the move mode
+  // would keep it.
+  if (MainForm.SimulationRunning && Core.DesignMode) {
+    Core.DesignMode = 0;
+    E2StoreAll();
+  }
   SaveClockFile();
-  IniFile ini;
-  ini.Load(IniPath());
-  StoreSliderPositions(ini);
-  ini.WriteInteger("General", "PORT", MainForm.ComPort);
-  if (!ini.Save(IniPath())) ReportFileError(IniPath());
+  // A file that could not be read is not written over; the user was told at
+  // start (or is now, when it became unreadable during the run).
+  if (!MainForm.IniBlocked) {
+    IniFile ini;
+    if (ini.Load(IniPath()) == IniFile::LoadResult::Unreadable) {
+      ReportUnreadableIni();
+    } else {
+      StoreSliderPositions(ini);
+      ini.WriteInteger("General", "PORT", MainForm.ComPort);
+      if (!ini.Save(IniPath())) ReportFileError(IniPath());
+    }
+  }
   MainForm.Closed = true;
 }
 

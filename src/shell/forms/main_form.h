@@ -20,6 +20,7 @@ struct MainFormState {
   bool DevelopmentMenuVisible = false;
   std::string Caption;
   bool Closed = false;  // FormCloseQuery has run
+  bool IniBlocked = false;  // sm.ini could not be read: it is not written
 };
 extern MainFormState MainForm;
 
@@ -35,7 +36,8 @@ void Timer1Timer();
 // The bezel key shapes; tag 0..7 is the key number.
 void Shape6MouseDown(int tag, MouseButton button);
 void Shape6MouseUp(int tag, MouseButton button);
-// Close sequence: stop request, RTC.ram and sm.ini written.
+// Close sequence: stop request, a layout changed in the move mode stored,
+// RTC.ram and sm.ini written.
 void FormCloseQuery();
 
 // The shapes of the eight bezel keys in the 617 x 425 bezel picture.

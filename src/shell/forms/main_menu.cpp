@@ -11,13 +11,22 @@
 #include "text/texts.h"
 
 namespace kelva {
+namespace {
+
+// A loaded panel replaces the item tables under the panel designer.
+void LoadPanelLayout() {
+  Loadpanellayout1Click();
+  DesignerTablesChanged();
+}
+
+}  // namespace
 
 const Tx kTopMenus[] = {Tx::MenuFile, Tx::MenuSimulate, Tx::MenuConnect, Tx::MenuDesign, Tx::MenuDevelopment};
 const int kTopMenuCount = sizeof(kTopMenus) / sizeof(kTopMenus[0]);
 
 const MainMenuEntry kMainMenu[] = {
     {Tx::MenuFile, Tx::MenuSavePanelLayout, "Savepanellayout1Click", &Savepanellayout1Click, false, false},
-    {Tx::MenuFile, Tx::MenuLoadPanelLayout, "Loadpanellayout1Click", &Loadpanellayout1Click, false, false},
+    {Tx::MenuFile, Tx::MenuLoadPanelLayout, "Loadpanellayout1Click", &LoadPanelLayout, false, false},
     {Tx::MenuSimulate, Tx::MenuSwitchOn, "Button1Click", &Button1Click, true, false},
     {Tx::MenuSimulate, Tx::MenuShowPressureSensors, "PressureSensors1Click", &PressureSensors1Click, false, false},
     {Tx::MenuSimulate, Tx::MenuShowKoru, "KORU1Click", &KORU1Click, false, false},

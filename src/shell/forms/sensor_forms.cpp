@@ -4,9 +4,11 @@
 
 #include "common/little_endian.h"
 #include "hardware/analog_inputs.h"
+#include "hardware/host_port.h"
 #include "hardware/sensor_mailbox.h"
 #include "instrument/core/air_data.h"
 #include "shell/forms/ini_file.h"
+#include "text/texts.h"
 
 namespace kelva {
 
@@ -108,14 +110,27 @@ void Form5Button1Click() {
 }
 
 void LoadSliderPositions(const IniFile& ini) {
-  for (int n = 1; n <= kEngineUnitSliders; ++n) {
-    int32_t v = ini.ReadInteger("settings", "Slider" + std::to_string(n), 100);
-    Sensors.Form3ScrollBar[n - 1] = (v >= 0 && v <= Form3SliderMax(n - 1)) ? v : 100;
-  }
-  for (int n = 1; n <= kPressureSliders; ++n) {
-    int32_t v = ini.ReadInteger("settings2", "Slider" + std::to_string(n), 500);
-    Adc.PressureSlider[n - 1] = (v >= 0 && v <= kPressureSliderMax) ? v : 500;
-  }
+  std::string reset;  // the sliders whose stored position was unusable
+  auto load = [&](const char* section, int n, int32_t max, int32_t fallback) {
+    const std::string key = "Slider" + std::to_string(n);
+    // A missing key is simply the default.
+    if (ini.ReadString(section, key, "").empty()) return fallback;
+    // -1 is no position: it tells a value that is not a number.
+    const int32_t v = ini.ReadInteger(section, key, -1);
+    if (v >= 0 && v <= max) return v;
+    if (!reset.empty()) reset += ", ";
+    reset += std::string("[") + section + "] " + key;
+    return fallback;
+  };
+  for (int n = 1; n <= kEngineUnitSliders; ++n)
+    Sensors.Form3ScrollBar[n - 1] = load("settings", n, Form3SliderMax(n - 1), 100);
+  for (int n = 1; n <= kPressureSliders; ++n) Adc.PressureSlider[n - 1] = load("settings2", n, kPressureSliderMax, 500);
+  if (reset.empty()) return;
+  std::string text(Text(Tx::MsgSlidersResetPrefix));
+  text += Host().ProgramFolder() + "sm.ini";
+  text += Text(Tx::MsgSlidersResetMiddle);
+  text += reset;
+  Host().ShowMessage(text);
 }
 
 void StoreSliderPositions(IniFile& ini) {

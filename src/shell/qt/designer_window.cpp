@@ -35,13 +35,15 @@ constexpr int kButtonWidth = 137;
 constexpr int kButtonHeight = 25;
 constexpr int kLabelHeight = 13;
 
-// List lines of a fixed height, as the dialog's owner-drawn list has them.
+// List lines of one height, as the dialog's owner-drawn list has them: the
+// designed height, or the font's full height with the style's margins when
+// that is more, so that no descender is cut ("gauge" must not read "qauqe").
 class FixedHeightDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(kListItemHeight);
+    size.setHeight(qMax(kListItemHeight, qMax(size.height(), option.fontMetrics.height())));
     return size;
   }
 };
@@ -232,6 +234,11 @@ void TForm8::Refresh() {
 
   const QString caption = ToQString(Form8Button2Caption());
   if (button2_->text() != caption) button2_->setText(caption);
+  // The usage choice and the display option change the tables only in the
+  // move mode; outside it they show as unavailable.
+  const bool moving = Core.DesignMode != 0;
+  if (radioGroup1_->isEnabled() != moving) radioGroup1_->setEnabled(moving);
+  if (button1_->isEnabled() != moving) button1_->setEnabled(moving);
 }
 
 void TForm8::Poll() {

@@ -9,8 +9,13 @@
 #include "shell/qt/qt_host.h"
 #include "shell/qt/qt_text.h"
 #include "shell/qt/sensor_windows.h"
+#include "shell/qt/stop_signals.h"
+#include "shell/forms/main_form.h"
 
 int main(int argc, char* argv[]) {
+  // From here on, kill, Ctrl+C and logout end the program through the close
+  // sequence (acted on once the event loop runs).
+  kelva::InstallStopSignals();
   QApplication app(argc, argv);
   // The application title names the program (message boxes, task bar) without
   // being appended to every window caption.
@@ -25,12 +30,17 @@ int main(int argc, char* argv[]) {
   kelva::QtHost host(dataDir);
   kelva::SetHost(&host);
   kelva::TForm1 form1(host);
+  kelva::StopSignalNotifier stopSignals([&form1](int) { kelva::CloseForStopSignal(&form1); });
   form1.FormCreate();
   // The sensor windows, hidden until the Simulate menu shows them; created
   // after FormCreate so that they start with the slider positions of sm.ini.
   kelva::CreateSensorWindows(host, &form1);
-  form1.show();
-  const int result = QApplication::exec();
+  int result = 0;
+  // A stop during the start-up messages has closed the program already.
+  if (!kelva::MainForm.Closed) {
+    form1.show();
+    result = QApplication::exec();
+  }
   kelva::SetHost(nullptr);
   return result;
 }

@@ -21,6 +21,9 @@ namespace kelva {
 namespace {
 
 constexpr int kTimer1IntervalMs = 25;
+// A keyboard release waits this long for a press of the same key, which
+// makes it auto-repeat rather than a release.
+constexpr int kRepeatGraceMs = 30;
 
 struct KeyBinding {
   int qtKey;
@@ -102,6 +105,11 @@ TForm1::TForm1(QtHost& host) : client_(new QWidget(this)) {
   connect(timer1_, &QTimer::timeout, this, [] { Timer1Timer(); });
   timer1_->start();
 
+  releaseTimer_ = new QTimer(this);
+  releaseTimer_->setSingleShot(true);
+  releaseTimer_->setInterval(kRepeatGraceMs);
+  connect(releaseTimer_, &QTimer::timeout, this, &TForm1::ApplyPendingReleases);
+
   host.AttachMainWindow(this, image2_, shape11_);
   form8_ = CreateDesignerWindow(host, this);
   client_->setFocus();
@@ -163,25 +171,58 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   }
   event->accept();
   const uint8_t bit = static_cast<uint8_t>(1u << tag);
-  if (event->isAutoRepeat() || (keyboardHeld_ & bit)) return;  // the instrument repeats by itself
+  // A held key is one long press: the instrument repeats held keys itself.
+  // A press that follows its own release within the grace is auto-repeat.
+  pendingRelease_ = static_cast<uint8_t>(pendingRelease_ & ~bit);
+  if (event->isAutoRepeat() || (keyboardHeld_ & bit)) return;
   keyboardHeld_ |= bit;
+  heldScanCode_[tag] = event->nativeScanCode();
+  heldQtKey_[tag] = event->key();
   Shape6MouseDown(tag, MouseButton::Left);
 }
 
+int TForm1::HeldTagForRelease(const QKeyEvent* event) const {
+  // The same physical key: with Shift let go first, "+" comes back as "=".
+  if (event->nativeScanCode() != 0)
+    for (int tag = 0; tag < 8; ++tag)
+      if ((keyboardHeld_ & (1u << tag)) && heldScanCode_[tag] == event->nativeScanCode()) return tag;
+  // Where the platform gives no scan codes, the key code.
+  for (int tag = 0; tag < 8; ++tag) {
+    if (!(keyboardHeld_ & (1u << tag)) || (heldScanCode_[tag] != 0 && event->nativeScanCode() != 0)) continue;
+    if (heldQtKey_[tag] == event->key() || KeyTagForQtKey(event->key()) == tag) return tag;
+  }
+  return -1;
+}
+
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
-  const int tag = KeyTagForQtKey(event->key());
+  const int tag = HeldTagForRelease(event);
   if (tag < 0) {
-    QMainWindow::keyReleaseEvent(event);
+    if (KeyTagForQtKey(event->key()) >= 0)
+      event->accept();
+    else
+      QMainWindow::keyReleaseEvent(event);
     return;
   }
   event->accept();
-  const uint8_t bit = static_cast<uint8_t>(1u << tag);
-  if (event->isAutoRepeat() || !(keyboardHeld_ & bit)) return;
-  keyboardHeld_ = static_cast<uint8_t>(keyboardHeld_ & ~bit);
-  Shape6MouseUp(tag, MouseButton::Left);
+  if (event->isAutoRepeat()) return;
+  pendingRelease_ |= static_cast<uint8_t>(1u << tag);
+  releaseTimer_->start();
+}
+
+void TForm1::ApplyPendingReleases() {
+  for (int tag = 0; tag < 8; ++tag) {
+    const uint8_t bit = static_cast<uint8_t>(1u << tag);
+    if (!(pendingRelease_ & bit)) continue;
+    pendingRelease_ = static_cast<uint8_t>(pendingRelease_ & ~bit);
+    if (!(keyboardHeld_ & bit)) continue;
+    keyboardHeld_ = static_cast<uint8_t>(keyboardHeld_ & ~bit);
+    Shape6MouseUp(tag, MouseButton::Left);
+  }
 }
 
 void TForm1::ReleaseKeyboardKeys() {
+  releaseTimer_->stop();
+  pendingRelease_ = 0;
   for (int tag = 0; tag < 8; ++tag) {
     const uint8_t bit = static_cast<uint8_t>(1u << tag);
     if (!(keyboardHeld_ & bit)) continue;

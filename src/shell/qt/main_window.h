@@ -8,6 +8,7 @@
 
 #include "shell/forms/main_form.h"
 
+class QKeyEvent;
 class QMenu;
 class QTimer;
 
@@ -53,6 +54,10 @@ class TForm1 : public QMainWindow {
   // Keys held on the keyboard are let go when the window loses the keyboard,
   // so that no bezel key stays pressed.
   void ReleaseKeyboardKeys();
+  // The bezel key held from the keyboard by this physical key, or -1.
+  int HeldTagForRelease(const QKeyEvent* event) const;
+  // Lets go of the keys whose release has waited out the repeat grace.
+  void ApplyPendingReleases();
 
   // Mouse events of the LCD's graphics layer, in picture pixels: the panel
   // designer picks and drags items with the left button.
@@ -69,6 +74,15 @@ class TForm1 : public QMainWindow {
   QMenu* development1_ = nullptr;
   TForm8* form8_ = nullptr;
   uint8_t keyboardHeld_ = 0;  // bit n: bezel key n held from the keyboard
+  // The physical key (native scan code, 0 when the platform gives none) and
+  // the key code that pressed each bezel key.
+  quint32 heldScanCode_[8] = {};
+  int heldQtKey_[8] = {};
+  // Releases waiting to see whether the same key is pressed again at once:
+  // the system's auto-repeat, when not marked as such, is a release and a
+  // press in quick succession.
+  uint8_t pendingRelease_ = 0;
+  QTimer* releaseTimer_;
 };
 
 }  // namespace kelva

@@ -77,7 +77,7 @@ struct ShortString {
 
 using Text40 = ShortString<40>;
 
-// Decimal text of a signed 32-bit value, without allocation.
+// Decimal text of a signed 64-bit value, without allocation.
 inline void AppendDecimal(Text40& out, int64_t value) {
   char digits[24];
   int n = 0;

@@ -6,6 +6,7 @@
 
 #include "hardware/e2_store.h"
 #include "hardware/host_port.h"
+#include "instrument/core/settings_store.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "hardware/analog_inputs.h"
 
-#include "hardware/sensor_windows.h"
-
 namespace kelva {
 
 AnalogState Adc;
@@ -11,7 +9,7 @@ void ResetAnalogInputs() { Adc = AnalogState{}; }
 void AdcRead(uint8_t channel) {
   switch (channel) {
     case 0: {
-      uint16_t v = static_cast<uint16_t>(4095 - Sensors.Form4ScrollBar[0]);
+      uint16_t v = static_cast<uint16_t>(4095 - Adc.PressureSlider[0]);
       Adc.AdcValue = v;
       if (v != Adc.LastStaticPressure) {
         Adc.ClimbIntegrator = static_cast<uint16_t>(Adc.ClimbIntegrator + (v - Adc.LastStaticPressure));
@@ -30,7 +28,7 @@ void AdcRead(uint8_t channel) {
       break;
     }
     case 3:
-      Adc.AdcValue = static_cast<uint16_t>(4095 - Sensors.Form4ScrollBar[1]);
+      Adc.AdcValue = static_cast<uint16_t>(4095 - Adc.PressureSlider[1]);
       break;
     case 5:
       Adc.AdcValue = 2400;

@@ -7,7 +7,13 @@
 
 namespace kelva {
 
+constexpr int kPressureSliders = 2;
+constexpr int32_t kPressureSliderMax = 4095;
+
 struct AnalogState {
+  // Positions of the pressure sensor window's sliders (TForm4.ScrollBar1..2),
+  // 0..4095 with 0 at the top: static and pitot pressure.
+  int32_t PressureSlider[kPressureSliders] = {};
   uint16_t AdcValue = 0;
   uint16_t ClimbIntegrator = 0;
   uint16_t LastStaticPressure = 0;

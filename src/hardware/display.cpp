@@ -10,8 +10,6 @@
 #include <type_traits>
 
 #include "hardware/host_port.h"
-#include "hardware/midpoint_circle.h"
-#include "instrument/display/layout.h"
 
 namespace kelva {
 
@@ -254,9 +252,7 @@ void BlitMiniToText(uint8_t column, uint8_t y, uint8_t columns, uint8_t rows, ui
   ++Lcd.Revision;
 }
 
-void DrawDialPicture() {
-  const int x0 = (Layout.ItemColumn + 2) * 8;
-  const int y0 = Layout.ItemRow;
+void DrawDialPicture(uint16_t x0, uint8_t y0) {
   for (int column = 0; column < 9; ++column) {
     for (int row = 0; row < 104; ++row) {
       const uint8_t bits = DialPicture[column * 104 + row];
@@ -374,34 +370,6 @@ void BlitMiniToGraph(uint8_t column, uint8_t y) {
     }
   }
   ++Lcd.Revision;
-  Button14Click();
-}
-
-// The fixed aircraft symbol over the attitude picture, drawn with XOR so it
-// stays visible over sky and ground: five pitch lines (the middle one
-// thick), a small circle and a fin.
-void Button14Click() {
-  if (!LoadItemLocation(15)) return;  // attitude item not on this page
-  const int x = Layout.ItemX;
-  const int y = Layout.ItemRow;
-  for (int i = 0; i < 5; ++i) {
-    Lcd.LineWidth = i == 2 ? 3 : 1;
-    SetGraphCursor(static_cast<uint16_t>(x + 25), static_cast<uint8_t>(y + 8 + 10 * i));
-    XorLineTo(static_cast<uint16_t>(x + 55), static_cast<uint8_t>(y + 8 + 10 * i));
-  }
-
-  // Midpoint circle of radius 5; points met twice cancel out, leaving gaps
-  // at the top, bottom, left and right. Where the walk stops with x = y,
-  // those eight points are XORed once more.
-  const int cx = x + 40;
-  const int cy = y + 28;
-  auto xorPoint = [](int px, int py) { XorPixel(px, py); };
-  CirclePoint end = MidpointCircle(cx, cy, 5, xorPoint);
-  if (end.y == end.x) PlotEightPoints(cx, cy, end, xorPoint);
-
-  Lcd.LineWidth = 3;
-  SetGraphCursor(static_cast<uint16_t>(x + 40), static_cast<uint8_t>(y + 28));
-  XorLineTo(static_cast<uint16_t>(x + 40), static_cast<uint8_t>(y + 17));
 }
 
 // ---------------------------------------------------------------------------

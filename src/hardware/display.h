@@ -82,7 +82,9 @@ void WriteTextAt(uint8_t column, uint8_t line, std::string_view text);
 void ClearTextLayer();
 void ClearScreen();
 void BlitMiniToText(uint8_t column, uint8_t y, uint8_t columns, uint8_t rows, uint8_t firstRow);
-void DrawDialPicture();
+// The 72 x 104 dial face into the text layer, its top left corner at pixel
+// (x0, y0).
+void DrawDialPicture(uint16_t x0, uint8_t y0);
 void DrawLogo();
 
 // Graphics layer.
@@ -94,8 +96,6 @@ void XorLineTo(uint16_t x, uint8_t y);
 void DrawGraphText();
 void DrawFieldFrame(uint8_t line, uint8_t column, uint8_t length);
 void BlitMiniToGraph(uint8_t column, uint8_t y);
-// The attitude symbol overlay that follows every BlitMiniToGraph.
-void Button14Click();
 
 // Mini bitmap.
 void MiniPlot(int x, int y);

@@ -1,8 +1,11 @@
-// The instrument's 4096-byte E2 (EEPROM) store, kept in memory and written to
-// "e2.rom" in the program folder by every store. The 65 settings fields lie
-// packed from offset 0; the flight log keeps 16-byte records from 768 upward.
+// The instrument's 4096-byte E2 (EEPROM) store as bytes: kept in memory and
+// written to "e2.rom" in the program folder by every store. What the bytes
+// mean is the business of the layers above (the settings fields packed from
+// offset 0, instrument/core/settings_store; the flight log's 16-byte records
+// from 768 upward).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kelva {
@@ -11,9 +14,6 @@ constexpr int kE2Size = 4096;
 
 struct E2StoreState {
   uint8_t E2Image[kE2Size] = {};
-  uint8_t BuiltImage[kE2Size] = {};  // images built by SaveCurrentE2 / BuildDefaultE2
-  uint8_t FieldBuffer[256] = {};     // one field in transit (panel exchange)
-  uint16_t E2UsedLength = 573;
   // "e2.rom" could not be loaded nor moved aside: it is never written.
   bool FileBlocked = false;
 };
@@ -27,21 +27,14 @@ void ResetE2Store();
 // 4096 bytes.
 void LoadE2File();
 
-void E2LoadAll();
-void E2StoreAll();
-void E2StoreField(int index, const void* source, uint16_t length);
+// Writes the whole image to "e2.rom"; a failure is reported. Nothing is
+// written while FileBlocked is set.
+void WriteE2File();
+// Copies bytes into the image at `offset` (cut at its end), then writes the
+// file.
+void E2StoreBytes(uint16_t offset, const void* source, std::size_t length);
 void E2StoreAt(uint16_t offset, const void* source, uint8_t length);
 uint8_t E2ReadByte(uint16_t offset);
 void E2ReadRecord(uint16_t offset, uint8_t* record16);
-uint16_t FieldToBuffer(int index);
-void BufferToField(int index);
-// Builds the image of the current working variables and writes
-// "CurrentE2.bin" to the current working directory.
-void SaveCurrentE2();
-// Builds the factory image; unless noFile, writes it as "e2.rom" to the
-// current working directory (the development tool's output).
-void BuildDefaultE2(bool noFile);
-// The factory image of BuildDefaultE2, written to a chosen path (generator).
-bool WriteFactoryE2(const char* path);
 
 }  // namespace kelva

@@ -28,10 +28,6 @@ extern PanelFileState PanelFile;
 
 void ResetPanelFile();
 
-// "&Save panel layout" and "&Load panel layout" of the main menu.
-void Savepanellayout1Click();
-void Loadpanellayout1Click();
-
 // The panel file of the current working variables.
 void BuildPanelFile(uint8_t (&file)[kPanelFileSize]);
 

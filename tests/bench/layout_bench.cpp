@@ -6,8 +6,10 @@
 
 #include "hardware/e2_store.h"
 #include "hardware/host_port.h"
+#include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
-#include "instrument/core/reset.h"
+#include "instrument/core/settings_store.h"
+#include "shell/forms/program_reset.h"
 #include "instrument/display/layout.h"
 
 namespace kelva {
@@ -36,7 +38,7 @@ void FactoryState(QuietHost& host, uint8_t page) {
   ResetProgramState();
   SetHost(&host);
   BuildDefaultE2(true);
-  std::memcpy(E2Store.E2Image, E2Store.BuiltImage, kE2Size);
+  std::memcpy(E2Store.E2Image, SettingsStore.BuiltImage, kE2Size);
   E2LoadAll();
   Core.CurrentPage = page;
 }

@@ -2,7 +2,7 @@
 // changes its usage, and the panel goes to a file and comes back from it.
 #include "headless_test_support.h"
 #include "instrument/core/settings.h"
-#include "instrument/display/designer_model.h"
+#include "shell/forms/designer_model.h"
 
 namespace kelva::headless::test {
 namespace {

@@ -2,7 +2,7 @@
 // and the close.
 #include <filesystem>
 
-#include "hardware/sensor_windows.h"
+#include "shell/forms/sensor_forms.h"
 #include "headless_test_support.h"
 #include "shell/forms/ini_file.h"
 

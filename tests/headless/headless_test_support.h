@@ -15,7 +15,8 @@
 
 #include "hardware/e2_store.h"
 #include "headless/script_runner.h"
-#include "instrument/core/reset.h"
+#include "instrument/core/settings_store.h"
+#include "shell/forms/program_reset.h"
 
 namespace kelva::headless::test {
 
@@ -70,7 +71,7 @@ inline RunResult RunInProcess(const std::string& text, const RunOptions& options
 inline std::vector<uint8_t> WriteFactoryImage(const TempDir& dir) {
   std::filesystem::create_directories(dir / "data");
   BuildDefaultE2(true);
-  const std::vector<uint8_t> image(E2Store.BuiltImage, E2Store.BuiltImage + kE2Size);
+  const std::vector<uint8_t> image(SettingsStore.BuiltImage, SettingsStore.BuiltImage + kE2Size);
   WriteText(dir / "data/e2.rom", std::string(image.begin(), image.end()));
   return image;
 }

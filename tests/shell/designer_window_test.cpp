@@ -19,9 +19,10 @@
 #include <cstring>
 #include <string>
 
+#include "instrument/app/design_mode.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
-#include "instrument/display/designer_model.h"
+#include "shell/forms/designer_model.h"
 #include "shell/forms/main_form.h"
 #include "shell/qt/designer_window.h"
 #include "shell/qt/lcd_view.h"

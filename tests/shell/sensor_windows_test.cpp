@@ -13,10 +13,11 @@
 #include <QtTest>
 
 #include "hardware/analog_inputs.h"
-#include "hardware/sensor_windows.h"
+#include "hardware/sensor_mailbox.h"
+#include "shell/forms/sensor_forms.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
-#include "instrument/core/reset.h"
+#include "shell/forms/program_reset.h"
 #include "shell/forms/main_form.h"
 #include "shell/qt/engine_unit_picture.h"
 #include "shell/qt/main_window.h"
@@ -171,9 +172,9 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     QCOMPARE(Sensors.EngineUnitOn, uint8_t{1});
     form_->Timer1()->stop();  // only the ticks below
     for (int tick = 0; tick < 40; ++tick) Timer1Timer();
-    QCOMPARE(Word(Air.EngineRecord3, 1), 40950);
-    QCOMPARE(Word(Air.EngineRecord2, 1), Sensors.Form3ScrollBar[0]);
-    QCOMPARE(Word(Air.EngineRecord1, 1), Sensors.Form3ScrollBar[16]);
+    QCOMPARE(Word(Mailbox.EngineRecord3, 1), 40950);
+    QCOMPARE(Word(Mailbox.EngineRecord2, 1), Sensors.Form3ScrollBar[0]);
+    QCOMPARE(Word(Mailbox.EngineRecord1, 1), Sensors.Form3ScrollBar[16]);
     QCOMPARE(Core.EngineDataTimeout, uint8_t{6});
   }
 
@@ -209,7 +210,7 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     } cases[] = {{1, 0, 0}, {1, 4095, 0}, {1, 1234, 0}, {2, 0, 3}, {2, 4095, 3}, {2, 700, 3}};
     for (const auto& c : cases) {
       form->ScrollBar(c.slider)->setValue(c.position);
-      QCOMPARE(Sensors.Form4ScrollBar[c.slider - 1], c.position);
+      QCOMPARE(Adc.PressureSlider[c.slider - 1], c.position);
       QCOMPARE(form->ValueLabel(c.slider)->text(), QString::number(c.position));
       AdcRead(c.channel);
       QCOMPARE(int{Adc.AdcValue}, 4095 - c.position);
@@ -218,16 +219,16 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     QScrollBar* bar = form->ScrollBar(1);
     bar->setValue(2000);
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 4));
-    QCOMPARE(Sensors.Form4ScrollBar[0], 1999);
+    QCOMPARE(Adc.PressureSlider[0], 1999);
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
-    QCOMPARE(Sensors.Form4ScrollBar[0], 2001);
+    QCOMPARE(Adc.PressureSlider[0], 2001);
     // The arrow keys fine-tune the focused slider the same way.
     QTest::keyClick(bar, Qt::Key_Down);
-    QCOMPARE(Sensors.Form4ScrollBar[0], 2002);
+    QCOMPARE(Adc.PressureSlider[0], 2002);
     QTest::keyClick(bar, Qt::Key_Up);
     QTest::keyClick(bar, Qt::Key_Up);
-    QCOMPARE(Sensors.Form4ScrollBar[0], 2000);
+    QCOMPARE(Adc.PressureSlider[0], 2000);
     QCOMPARE(form->ValueLabel(1)->text(), QStringLiteral("2000"));
   }
 
@@ -249,9 +250,11 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     Start();
     TForm5* form = windows_.form5;
     form->ScrollBar(4)->setValue(-90);  // pitch at the top of its slider
+    ProcessEngineData();                // the instrument takes the posted values over
     Air.NewAttitudeData = 0;
     Air.AttitudeDataTimer = 0;
     form->ScrollBar(control)->setValue(position);
+    ProcessEngineData();
     QCOMPARE(Sensors.Form5ScrollBar[control], position);
     QCOMPARE(form->ValueLabel(control)->text(), QString::number(position));
     const int32_t written[6] = {0, Air.AttitudeTurnRate, Air.AttitudeBank, Air.AttitudeSlip, Air.AttitudePitch,
@@ -272,6 +275,7 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     QTRY_VERIFY(form->isVisible());
     form->ScrollBar(4)->setValue(12);
     form->ScrollBar(2)->setValue(-45);
+    ProcessEngineData();  // the instrument takes the posted values over
     Air.AttitudePitch = 0;
     Air.AttitudeBank = 0;
     Air.NewAttitudeData = 0;
@@ -279,12 +283,13 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     QVERIFY(!form->SensorLamp()->IsLit());
 
     QTest::mouseClick(form->Button1(), Qt::LeftButton);
+    ProcessEngineData();
     QCOMPARE(Air.AttitudeSensorOn, uint8_t{1});
     QCOMPARE(Air.AttitudePitch, 12);
     QCOMPARE(Air.AttitudeBank, -45);
     QCOMPARE(Air.NewAttitudeData, uint8_t{1});
     QCOMPARE(Air.AttitudeDataTimer, uint8_t{255});
-    QVERIFY(form->SensorLamp()->IsLit());
+    QTRY_VERIFY(form->SensorLamp()->IsLit());  // the lamp polls the instrument
     QCOMPARE(form->SensorLamp()->grab().toImage().pixelColor(11, 11), QColor::fromRgb(StatusLamp::kLitRgb));
 
     // The instrument drops a sensor that stays silent; the lamp goes dark.
@@ -294,6 +299,7 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     // Pressing twice leaves it off.
     QTest::mouseClick(form->Button1(), Qt::LeftButton);
     QTest::mouseClick(form->Button1(), Qt::LeftButton);
+    ProcessEngineData();
     QCOMPARE(Air.AttitudeSensorOn, uint8_t{0});
     QVERIFY(!form->SensorLamp()->IsLit());
   }
@@ -388,7 +394,7 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     // or a test does) appear when they are shown.
     Sensors.Form3ScrollBar[6] = 777;
     Sensors.EngineUnitOn = 1;
-    Sensors.Form4ScrollBar[0] = 3333;
+    Adc.PressureSlider[0] = 3333;
     Sensors.Form5ScrollBar[4] = 45;
     Sensors.Form5ScrollBar[5] = 90;
     for (const char* handler : {"KORU1Click", "PressureSensors1Click", "NV6rt1Click"}) TriggerMenu(handler);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "hardware/host_port.h"
-#include "instrument/core/reset.h"
+#include "shell/forms/program_reset.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/qt_host.h"
 

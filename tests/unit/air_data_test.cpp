@@ -4,7 +4,8 @@
 
 #include "hardware/analog_inputs.h"
 #include "hardware/display.h"
-#include "hardware/sensor_windows.h"
+#include "hardware/sensor_mailbox.h"
+#include "shell/forms/sensor_forms.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/flight_log.h"
@@ -27,11 +28,11 @@ class AirData : public ::testing::Test {
     Core.EngineDataTimeout = 6;
     UpdatePulseFactors();
   }
-  static void SetStatic(int reading) { Sensors.Form4ScrollBar[0] = 4095 - reading; }
+  static void SetStatic(int reading) { Adc.PressureSlider[0] = 4095 - reading; }
   // Pitot reading `difference` counts above the airspeed zero.
-  static void SetPitot(int difference) { Sensors.Form4ScrollBar[1] = 4095 - (Cfg.E2AsiZero + difference); }
+  static void SetPitot(int difference) { Adc.PressureSlider[1] = 4095 - (Cfg.E2AsiZero + difference); }
   static void Updates(int n) {
-    for (int i = 0; i < n; ++i) HalfSecondUpdate();
+    for (int i = 0; i < n; ++i) HalfSecondStep();
   }
   static void PutWord(uint8_t* record, int offset, uint16_t value) {
     record[offset] = static_cast<uint8_t>(value);
@@ -49,7 +50,7 @@ TEST_F(AirData, EngineRpmFromThePulsePeriod) {
   const std::pair<uint16_t, uint16_t> cases[] = {{31000, 0}, {30001, 0}, {30000, 51}, {1000, 1558}, {100, 9999}};
   for (auto [period, rpm] : cases) {
     Air.RpmPeriod = period;
-    HalfSecondUpdate();
+    HalfSecondStep();
     EXPECT_EQ(Air.EngineRpm, rpm) << "period " << period;
   }
 }
@@ -61,7 +62,7 @@ TEST_F(AirData, ZeroPulseSettingsGiveNoRpm) {
   UpdatePulseFactors();
   Air.RpmPeriod = 1000;
   Air.RotorPeriod = 3000;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.EngineRpm, 0);
   EXPECT_EQ(Air.RotorRpm, 0);
 }
@@ -69,13 +70,13 @@ TEST_F(AirData, ZeroPulseSettingsGiveNoRpm) {
 TEST_F(AirData, RotorRpmWithoutARotorInput) {
   Air.RotorPeriod = 3000;
   Air.FirstRotorPass = 1;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.RotorRpm, 0);
   Air.FirstRotorPass = 0;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.RotorRpm, 9375000 / 10 / 3000);
   Cfg.E2RotorPulses = 300;  // pulse counting: no pulses in this system
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.RotorRpm, 0);
 }
 
@@ -117,10 +118,10 @@ TEST_F(AirData, AltitudeStepSmoothingRestartsAlsoTheAirspeed) {
 
   SetStatic(3340);  // 45 feet
   SetPitot(500);
-  HalfSecondUpdate();  // one eighth of the step; airspeed smoothed
+  HalfSecondStep();  // one eighth of the step; airspeed smoothed
   EXPECT_EQ(Air.Altitude, 5);
   EXPECT_EQ(Air.IndicatedAirspeed, 50);
-  HalfSecondUpdate();  // second sample outside the band: both restart
+  HalfSecondStep();  // second sample outside the band: both restart
   EXPECT_EQ(Air.Altitude, 45);
   EXPECT_EQ(Air.IndicatedAirspeed, 100);
   Updates(20);
@@ -132,9 +133,9 @@ TEST_F(AirData, AltitudeSingleStraySampleDoesNotRestart) {
   SetStatic(3346);
   Updates(3);
   SetStatic(3340);
-  HalfSecondUpdate();
+  HalfSecondStep();
   SetStatic(3346);
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.AltitudeOutCount, 0);
   EXPECT_EQ(Air.Altitude, 4);  // still settling back from the stray sample
 }
@@ -158,7 +159,7 @@ TEST_F(AirData, IndicatedAirspeedAtASteadyDifference) {
     Cfg.E2AirspeedCal = c.cal;
     SetPitot(c.difference);
     Air.AirspeedFilter = static_cast<uint16_t>(4 * (c.difference > 0 ? c.difference : 0));
-    HalfSecondUpdate();
+    HalfSecondStep();
     EXPECT_EQ(Air.IndicatedAirspeed, c.ias) << c.difference;
     EXPECT_EQ(Air.AirspeedByte, c.byte) << c.difference;
   }
@@ -206,7 +207,7 @@ TEST_F(AirData, ClimbRateFromTheClimbChannel) {
     Cfg.E2VsiZero = c.zero;
     Cfg.E2VsiCal = c.cal;
     Air.DriftAltitude = 1;  // no drift correction in this update
-    HalfSecondUpdate();
+    HalfSecondStep();
     EXPECT_EQ(Air.ClimbRate, c.rate) << c.zero << " " << c.cal;
     EXPECT_EQ(Air.Climbing, c.climbing) << c.zero << " " << c.cal;
   }
@@ -216,7 +217,7 @@ TEST_F(AirData, ClimbZeroDriftWhileTheAltitudeStandsStill) {
   SetStatic(3346);
   HoldClimbChannel();
   Cfg.E2VsiZero = 2000;  // a steady "descent" at constant altitude
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.ClimbDrift, -1);
   Updates(300);
   EXPECT_EQ(Air.ClimbDrift, -100);  // held at the limit
@@ -231,7 +232,7 @@ TEST_F(AirData, ClimbZeroDriftWhileTheAltitudeStandsStill) {
 
 TEST_F(AirData, SupplyVoltageAndAmbientTemperature) {
   Cfg.E2AmbientTempCal = -3;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.SupplyVoltage, 1000 * 14 / 100 + 4);
   EXPECT_EQ(Air.AmbientTempRaw, 2400 * 10 / 82 - 149 - 3);
 }
@@ -240,11 +241,11 @@ TEST_F(AirData, ThermocouplesJTypeOnChtChannels) {
   Cfg.E2EgtChannels = 2;
   for (uint8_t type : {uint8_t{1}, uint8_t{0}}) {
     Cfg.E2ProbeTypes[0] = type;
-    Air.EngineRecord2[0] = 2;
-    Air.EngineRecord4[0] = 4;
+    Mailbox.EngineRecord2[0] = 2;
+    Mailbox.EngineRecord4[0] = 4;
     for (int k = 0; k < 4; ++k) {
-      PutWord(Air.EngineRecord2, 1 + 2 * k, 1324);
-      PutWord(Air.EngineRecord4, 1 + 2 * k, 1324);
+      PutWord(Mailbox.EngineRecord2, 1 + 2 * k, 1324);
+      PutWord(Mailbox.EngineRecord4, 1 + 2 * k, 1324);
     }
     ProcessEngineData();
     const uint16_t cht = type == 1 ? 1000 : 1324;
@@ -253,8 +254,8 @@ TEST_F(AirData, ThermocouplesJTypeOnChtChannels) {
     EXPECT_EQ(Air.EngineTemps[2], cht);
     EXPECT_EQ(Air.EngineTemps[3], cht);
     EXPECT_EQ(Air.EngineTemps[7], cht);
-    EXPECT_EQ(Air.EngineRecord2[0], 0);
-    EXPECT_EQ(Air.EngineRecord4[0], 0);
+    EXPECT_EQ(Mailbox.EngineRecord2[0], 0);
+    EXPECT_EQ(Mailbox.EngineRecord4[0], 0);
   }
 }
 
@@ -290,10 +291,10 @@ TEST_F(AirData, ProbeInputsOfTheEngineRecord) {
   Cfg.E2ProbeTypes[5] = 3;  // CHT B, Kav NTC
   Cfg.E2ProbeTypes[6] = 2;  // coolant on the same input as CHT A
   Cfg.E2ProbeTypes[7] = 4;  // oil temperature, Kav precision
-  Air.EngineRecord2[0] = 2;
-  PutWord(Air.EngineRecord2, 1 + 2 * 4, 2500);   // oil temperature
-  PutWord(Air.EngineRecord2, 1 + 2 * 5, 945);    // CHT1/H2O
-  PutWord(Air.EngineRecord2, 1 + 2 * 10, 1127);  // CHT2
+  Mailbox.EngineRecord2[0] = 2;
+  PutWord(Mailbox.EngineRecord2, 1 + 2 * 4, 2500);   // oil temperature
+  PutWord(Mailbox.EngineRecord2, 1 + 2 * 5, 945);    // CHT1/H2O
+  PutWord(Mailbox.EngineRecord2, 1 + 2 * 10, 1127);  // CHT2
   ProcessEngineData();
   EXPECT_EQ(Air.ChtA, 40);
   EXPECT_EQ(Air.CoolantTemp, 40);
@@ -328,14 +329,14 @@ TEST_F(AirData, OilPressureSender) {
 }
 
 TEST_F(AirData, OilPressureOnlyWhileItsItemIsShown) {
-  Air.EngineRecord2[0] = 2;
-  PutWord(Air.EngineRecord2, 1 + 2 * 6, 310);
+  Mailbox.EngineRecord2[0] = 2;
+  PutWord(Mailbox.EngineRecord2, 1 + 2 * 6, 310);
   Cfg.E2ItemOptions[11] = 0;
   Air.OilPressure = 7;
   ProcessEngineData();
   EXPECT_EQ(Air.OilPressure, 7);
   Cfg.E2ItemOptions[11] = 1;
-  Air.EngineRecord2[0] = 2;
+  Mailbox.EngineRecord2[0] = 2;
   ProcessEngineData();
   EXPECT_EQ(Air.OilPressure, 39);
 }
@@ -358,14 +359,14 @@ TEST_F(AirData, TankContentsRisingAndFallingSender) {
 TEST_F(AirData, FuelLevelSmoothedExceptDuringCalibration) {
   Air.EngineInputs[7] = 35;
   Air.TankCalibrationValid = 0;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.Tank1Contents, 25);
   Air.TankCalibrationValid = 1;
   Updates(300);
   EXPECT_EQ(Air.FuelLevel1Reading, 34);  // the truncating smoothing stays one short
   EXPECT_EQ(Air.Tank1Contents, 24);
   Air.EngineInputs[7] = 4001;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.FuelSender1Fault, 1);
 }
 
@@ -400,13 +401,13 @@ TEST_F(AirData, FuelFlowFromTheFlowRecord) {
     Air.InjectorDivisor = 10u * c.kFactor;
     Air.RecordInterval = c.interval;
     Flight.FuelRemaining = c.remaining;
-    Air.EngineRecord1[0] = 1;
-    PutWord(Air.EngineRecord1, c.turbine ? 1 : 3, c.pulses);
+    Mailbox.EngineRecord1[0] = 1;
+    PutWord(Mailbox.EngineRecord1, c.turbine ? 1 : 3, c.pulses);
     ProcessEngineData();
     EXPECT_EQ(Air.FuelFlow, c.flow) << c.pulses << " " << int{c.interval} << " " << c.kFactor;
     EXPECT_EQ(Flight.FuelRemaining, c.remainingAfter);
     EXPECT_EQ(Flight.FuelUsed, c.usedAfter);
-    EXPECT_EQ(Air.EngineRecord1[0], 0);
+    EXPECT_EQ(Mailbox.EngineRecord1[0], 0);
   }
 }
 
@@ -421,8 +422,8 @@ TEST_F(AirData, CalculatedFuelCappedByTheTanksInTankMode1) {
     Cfg.E2Tank1Table[0] = c.tank1;
     Cfg.E2Tank2Table[0] = c.tank2;
     Flight.FuelRemaining = 350100;
-    Air.EngineRecord1[0] = 1;
-    PutWord(Air.EngineRecord1, 1, 100);
+    Mailbox.EngineRecord1[0] = 1;
+    PutWord(Mailbox.EngineRecord1, 1, 100);
     ProcessEngineData();
     EXPECT_EQ(Air.CalculatedFuel, c.calculated) << int{c.mode} << " " << c.tank1 << " " << c.tank2;
   }
@@ -434,20 +435,20 @@ TEST_F(AirData, EngineDataLostZeroesTheEngineValues) {
   Air.EngineTemps[11] = 700;
   Air.RpmPeriod = 1000;
   Core.EngineDataTimeout = 0;
-  Air.EngineRecord3[0] = 3;
+  Mailbox.EngineRecord3[0] = 3;
   ProcessEngineData();
   EXPECT_EQ(Air.EngineDataLost, 1);
   EXPECT_EQ(Air.RpmPeriod, 31000);
   EXPECT_EQ(Air.ChtA + Air.ChtB + Air.OilPressure + Air.FuelFlow + Air.OilTemp + Air.CoolantTemp + Air.FuelPressure +
                 Air.EngineTemps[11],
             0);
-  EXPECT_EQ(Air.EngineRecord3[0], 3);  // records wait for data to return
-  HalfSecondUpdate();
+  EXPECT_EQ(Mailbox.EngineRecord3[0], 3);  // records wait for data to return
+  HalfSecondStep();
   EXPECT_EQ(Air.EngineRpm, 0);
   EXPECT_EQ(Air.ManifoldPressure, 0);
 
   Core.EngineDataTimeout = 6;
-  PutWord(Air.EngineRecord3, 1, 1000);
+  PutWord(Mailbox.EngineRecord3, 1, 1000);
   ProcessEngineData();
   EXPECT_EQ(Air.EngineDataLost, 0);
   EXPECT_EQ(Air.RpmPeriod, 1000);
@@ -458,11 +459,11 @@ TEST_F(AirData, ManifoldAndFuelPressure) {
   Air.MapInput = 800;
   Air.MapFilter = 4 * (800 + 180);
   Air.FuelPressInput = 2048;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.ManifoldPressure, 980 * 100 / 163);
   EXPECT_EQ(Air.FuelPressure, 40);  // half of the 80 range
   Air.MapInput = 167;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.ManifoldPressure, 0);
 }
 
@@ -491,7 +492,7 @@ TEST_F(AirData, RangeAndEndurance) {
     Air.TrueAirspeed = c.tas;  // the range uses the previous update's speed
     Core.EngineDataTimeout = c.timeout;
     SetPitot(0);
-    HalfSecondUpdate();
+    HalfSecondStep();
     EXPECT_EQ(Air.FuelRange, c.range) << c.fuel << " " << c.flow << " " << int{c.timeout};
     EXPECT_EQ(Air.FuelEndurance, c.endurance) << c.fuel << " " << c.flow << " " << int{c.timeout};
   }
@@ -501,12 +502,12 @@ TEST_F(AirData, BacklightStaysOnWhileTheEngineRuns) {
   Cfg.E2BacklightLevel = 40;
   Core.BacklightTimer = 3;
   Air.RpmPeriod = 1000;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Core.BacklightTimer, 255);
   EXPECT_EQ(Lcd.BacklightRegister, 40);
   Cfg.E2BacklightMode = 2;  // "Off"
   Lcd.BacklightRegister = 0xFF;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Lcd.BacklightRegister, 0xFF);
 }
 
@@ -524,7 +525,7 @@ class Slave : public AirData {
 TEST_F(Slave, FlightDataRecord) {
   Air.MasterDataMissing = 1;
   Core.EngineDataTimeout = 0;
-  uint8_t* d = Air.MasterFlightData;
+  uint8_t* d = Mailbox.MasterFlightData;
   const int32_t altitude = -120;
   for (int i = 0; i < 4; ++i) d[i] = static_cast<uint8_t>(static_cast<uint32_t>(altitude) >> (8 * i));
   PutWord(d, 4, 1013);
@@ -536,9 +537,9 @@ TEST_F(Slave, FlightDataRecord) {
   d[13] = 1;
   d[14] = 0;
   PutWord(d, 15, 3000);
-  Air.MasterFlightArrived = 1;
+  Mailbox.MasterFlightArrived = 1;
   ProcessEngineData();
-  EXPECT_EQ(Air.MasterFlightArrived, 0);
+  EXPECT_EQ(Mailbox.MasterFlightArrived, 0);
   EXPECT_EQ(Air.MasterDataMissing, 0);
   EXPECT_EQ(Core.EngineDataTimeout, 6);
   EXPECT_EQ(Air.Altitude, -120);
@@ -555,7 +556,7 @@ TEST_F(Slave, FlightDataRecord) {
   EXPECT_EQ(Air.StaticReading, 3000);
 
   PutWord(d, 6, 500);
-  Air.MasterFlightArrived = 1;
+  Mailbox.MasterFlightArrived = 1;
   ProcessEngineData();
   EXPECT_EQ(Air.ClimbRate, 500u);
   EXPECT_EQ(Air.Climbing, 1);
@@ -575,15 +576,15 @@ TEST_F(Slave, MasterDataMissingAfterTheTimeOut) {
 TEST_F(Slave, TemperatureAndEngineRecords) {
   Cfg.E2EgtChannels = 4;
   Cfg.E2ProbeTypes[0] = 1;
-  for (int k = 0; k < 12; ++k) PutWord(Air.MasterTemps, 2 * k, static_cast<uint16_t>(1324 + k));
-  Air.MasterTempsArrived = 1;
+  for (int k = 0; k < 12; ++k) PutWord(Mailbox.MasterTemps, 2 * k, static_cast<uint16_t>(1324 + k));
+  Mailbox.MasterTempsArrived = 1;
   ProcessEngineData();
-  EXPECT_EQ(Air.MasterTempsArrived, 0);
+  EXPECT_EQ(Mailbox.MasterTempsArrived, 0);
   EXPECT_EQ(Air.EngineTemps[3], 1327);
   EXPECT_EQ(Air.EngineTemps[4], 1328 * 1000 / 1324);
   EXPECT_EQ(Air.EngineTemps[11], 1335 * 1000 / 1324);
 
-  uint8_t* d = Air.MasterEngineData;
+  uint8_t* d = Mailbox.MasterEngineData;
   const uint16_t words[] = {90, 45, 0x1255, 110, 111, 5200, 980};
   for (int i = 0; i < 7; ++i) PutWord(d, 2 * i, words[i]);
   d[14] = 33;
@@ -593,9 +594,9 @@ TEST_F(Slave, TemperatureAndEngineRecords) {
   PutWord(d, 22, 30);
   PutWord(d, 24, 31);
   PutWord(d, 26, 61);
-  Air.MasterEngineArrived = 1;
+  Mailbox.MasterEngineArrived = 1;
   ProcessEngineData();
-  EXPECT_EQ(Air.MasterEngineArrived, 0);
+  EXPECT_EQ(Mailbox.MasterEngineArrived, 0);
   EXPECT_EQ(Air.OilTemp, 90);
   EXPECT_EQ(Air.OilPressure, 45);
   EXPECT_EQ(Air.CoolantTemp, 0x55);  // low byte
@@ -619,16 +620,16 @@ TEST_F(Slave, TrueAirspeedAirDistanceAndGlideRatioFromTheMastersValues) {
   Air.ClimbRate = 500;
   SetStatic(3346);  // not read by a slave
   Flight.AirDistanceSum = 1000;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.Altitude, 10000);
   EXPECT_EQ(Air.TrueAirspeed, 117);  // 1.75 % per 1000 feet
   EXPECT_EQ(Flight.AirDistanceSum, 1117);
   EXPECT_EQ(Air.GlideRatio, 117u * 5280 / 60 * 10 / 500);
   Air.ClimbRate = 0;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.GlideRatio, 0u);
   Air.ClimbRate = 1;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(Air.GlideRatio, 999u);
 }
 
@@ -638,23 +639,23 @@ TEST_F(Slave, TakeoffDistanceMeasurement) {
   FlightFunctions.TakeoffState = kTakeoffArmed;
   FlightFunctions.TakeoffStartAltitude = 1000;
   Air.IndicatedAirspeed = 0;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(FlightFunctions.TakeoffState, kTakeoffArmed);
   EXPECT_EQ(Menu.MenuRedraw, 1);
   Menu.MenuRedraw = 0;
   Air.IndicatedAirspeed = 40;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(FlightFunctions.TakeoffState, kTakeoffRolling);
   EXPECT_EQ(Menu.MenuRedraw, 1);
   Menu.MenuRedraw = 0;
   Updates(3);
   Air.Altitude = 1049;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(FlightFunctions.TakeoffState, kTakeoffRolling);
   EXPECT_EQ(FlightFunctions.TakeoffDistance, 4u * 40);
   EXPECT_EQ(Menu.MenuRedraw, 0);
   Air.Altitude = 1050;
-  HalfSecondUpdate();
+  HalfSecondStep();
   EXPECT_EQ(FlightFunctions.TakeoffState, kTakeoffMeasured);
   EXPECT_EQ(FlightFunctions.TakeoffDistance, 4u * 40);
   EXPECT_EQ(Menu.MenuRedraw, 1);

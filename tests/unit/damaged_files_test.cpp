@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "hardware/analog_inputs.h"
 #include "hardware/clock_chip.h"
 #include "hardware/e2_store.h"
-#include "hardware/sensor_windows.h"
+#include "instrument/core/settings_store.h"
+#include "shell/forms/sensor_forms.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
 #include "shell/forms/ini_file.h"
@@ -218,9 +220,9 @@ TEST_F(DamagedFiles, SettingsLinesTheProgramDoesNotOwnAreWrittenBackAsRead) {
   WriteAll(host.Path("sm.ini"), before);
   FormCreate();
   EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(Sensors.Form4ScrollBar[0], 700);
-  EXPECT_EQ(Sensors.Form4ScrollBar[1], 500) << "=[settings2] is no section header";
-  Sensors.Form4ScrollBar[0] = 701;
+  EXPECT_EQ(Adc.PressureSlider[0], 700);
+  EXPECT_EQ(Adc.PressureSlider[1], 500) << "=[settings2] is no section header";
+  Adc.PressureSlider[0] = 701;
   FormCloseQuery();
   std::string sliders;
   for (int n = 1; n <= 21; ++n) sliders += "Slider" + std::to_string(n) + "=100\n";
@@ -242,8 +244,8 @@ TEST_F(DamagedFiles, SettingsLinesTheProgramDoesNotOwnAreWrittenBackAsRead) {
   // And the next start reads the same positions.
   ResetProgramState();
   FormCreate();
-  EXPECT_EQ(Sensors.Form4ScrollBar[0], 701);
-  EXPECT_EQ(Sensors.Form4ScrollBar[1], 500);
+  EXPECT_EQ(Adc.PressureSlider[0], 701);
+  EXPECT_EQ(Adc.PressureSlider[1], 500);
 }
 
 TEST_F(DamagedFiles, LargeAndRandomSettingsFilesKeepEveryByte) {

@@ -10,9 +10,11 @@
 #include "hardware/display.h"
 #include "hardware/e2_store.h"
 #include "hardware/key_port.h"
+#include "instrument/app/design_mode.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
-#include "instrument/display/designer_model.h"
+#include "instrument/core/settings_store.h"
+#include "shell/forms/designer_model.h"
 #include "instrument/display/layout.h"
 #include "instrument_run.h"
 #include "shell/forms/main_form.h"
@@ -230,7 +232,7 @@ TEST_F(DesignMode, MenuStoresTheTablesAndLeavesTheMode) {
 
 TEST_F(DesignMode, BezelKeysMoveItemsInTheRunningInstrument) {
   BuildDefaultE2(true);
-  std::memcpy(E2Store.E2Image, E2Store.BuiltImage, kE2Size);
+  std::memcpy(E2Store.E2Image, SettingsStore.BuiltImage, kE2Size);
   uint8_t contrast = 0;
   actions[2500] = [&] {
     Enter(0);

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "hardware/e2_store.h"
+#include "instrument/app/design_mode.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
-#include "instrument/display/designer_model.h"
+#include "shell/forms/designer_model.h"
 #include "instrument/display/layout.h"
 #include "instrument/menus/menu_engine.h"
 #include "shell/forms/designer_form.h"

@@ -3,6 +3,7 @@
 #include "display_test_util.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
+#include "instrument/display/flight_items.h"
 #include "instrument/display/layout.h"
 
 namespace kelva {
@@ -224,6 +225,7 @@ TEST_F(DisplayGraph, MiniCopyIsFollowedByTheOverlayWhenTheAttitudeItemIsShown) {
     Lcd.MiniBitmap[7 * 56 + 8] = 0x10;  // pixel (60, 8): under the first pitch line
     Lcd.MiniBitmap[0] = 0x01;           // pixel (0, 0): away from the symbol
     BlitMiniToGraph(0, 60);
+    Button14Click();  // what the attitude item does after each copy
     const int x = 32;  // item column 4
     const int y = 60;
     EXPECT_EQ(GraphPixel(0, 60), kBlack);

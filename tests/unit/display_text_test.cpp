@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "display_test_util.h"
-#include "instrument/display/layout.h"
 
 namespace kelva {
 namespace {
@@ -210,7 +209,7 @@ TEST_F(DisplayText, EveryPictureChangeMovesTheRevision) {
   const Operation operations[] = {
       [] { LcdWriteByte(1); },       [] { WriteTextAt(0, 0, "A"); }, [] { ClearTextLayer(); },
       [] { ClearScreen(); },         [] { PlotPixel(3, 3); },        [] { LineTo(9, 9); },
-      [] { DrawGraphText(); },       [] { DrawLogo(); },             [] { DrawDialPicture(); },
+      [] { DrawGraphText(); },       [] { DrawLogo(); },             [] { DrawDialPicture(0, 0); },
       [] { BlitMiniToGraph(0, 0); }, [] { BlitMiniToText(0, 0, 1, 1, 0); },
   };
   for (Operation operation : operations) {
@@ -231,10 +230,8 @@ TEST_F(DisplayText, MiniBitmapCopiesWithItsOwnBitOrder) {
   EXPECT_EQ(TextPixelsNotBackground(), 10);
 }
 
-TEST_F(DisplayText, DialPictureLandsTwoColumnsRightOfTheItem) {
-  Layout.ItemColumn = 3;
-  Layout.ItemRow = 20;
-  DrawDialPicture();
+TEST_F(DisplayText, DialPictureLandsWhereItIsPut) {
+  DrawDialPicture(40, 20);
   int black = 0;
   for (int i = 0; i < 9; ++i) {
     for (int row = 0; row < 104; ++row) {

@@ -339,7 +339,7 @@ TEST_F(EngineItemsTest, QuarterDialNumbersEveryThousandOrEveryOtherAboveSeven) {
 TEST_F(EngineItemsTest, QuarterDialNeedlePinsAtFullScaleWhileDigitsShowTheValue) {
   PlaceItem(5, 21, 165);
   DrawRpmStatic();
-  EXPECT_EQ(EngineItems.RotorGaugeShown, 0);
+  EXPECT_FALSE(RotorGaugeOnPage());
   EXPECT_EQ(EngineItems.RpmCx, 21 * 8 + 57);
   EXPECT_EQ(EngineItems.RpmTextColumn, (21 * 8 + 57 - 30) / 8);
   const std::pair<uint16_t, uint8_t> cases[] = {{0, 0}, {3500, 45}, {7000, 90}, {9000, 90}};
@@ -367,7 +367,7 @@ TEST_F(EngineItemsTest, TwinGaugeShowsPercentagesAndTellsFlightDetection) {
   PlaceItem(5, 2, 10, 2);
   Cfg.E2OptionBits |= 1u << 16;
   DrawRpmStatic();
-  EXPECT_EQ(EngineItems.RotorGaugeShown, 1);
+  EXPECT_TRUE(RotorGaugeOnPage());
   EXPECT_EQ(trace.GraphTexts(), (std::vector<std::string>{"Rotor", "Power"}));
   Air.RotorRpm = 500;
   Air.EngineRpm = 5800;
@@ -397,10 +397,10 @@ TEST_F(EngineItemsTest, TwinGaugeShowsPercentagesAndTellsFlightDetection) {
   for (uint8_t options : {uint8_t(0x03), uint8_t(0x00)}) {  // the bar form; not on this page
     PlaceItem(5, 2, 10, 2);
     DrawRpmStatic();
-    ASSERT_EQ(EngineItems.RotorGaugeShown, 1);
+    ASSERT_TRUE(RotorGaugeOnPage());
     Cfg.E2ItemOptions[5] = options;
     DrawRpmStatic();
-    EXPECT_EQ(EngineItems.RotorGaugeShown, 0) << int(options);
+    EXPECT_FALSE(RotorGaugeOnPage()) << int(options);
   }
 }
 

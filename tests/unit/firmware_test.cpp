@@ -11,6 +11,7 @@
 #include "instrument/core/firmware.h"
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "instrument/display/flight_items.h"
 #include "instrument_run.h"
 #include "shell/forms/main_form.h"
@@ -22,7 +23,7 @@ class Firmware : public testing::InstrumentTest {
  protected:
   void UseFactorySettings() {
     BuildDefaultE2(true);
-    std::memcpy(E2Store.E2Image, E2Store.BuiltImage, 4096);
+    std::memcpy(E2Store.E2Image, SettingsStore.BuiltImage, 4096);
   }
   uint16_t StoredQnh() const { return static_cast<uint16_t>(Clock.ClockRam[32] | (Clock.ClockRam[33] << 8)); }
   void StoreQnh(uint16_t qnh) {

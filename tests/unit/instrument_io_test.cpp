@@ -10,8 +10,9 @@
 #include "hardware/clock_chip.h"
 #include "hardware/e2_store.h"
 #include "hardware/key_port.h"
-#include "hardware/sensor_windows.h"
+#include "shell/forms/sensor_forms.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "test_host.h"
 
 namespace kelva {
@@ -60,13 +61,13 @@ TEST_F(InstrumentIo, FactoryImageKeepsTheLiveImageAndFillsTheRestWithFF) {
   Cfg.E2AltScale = 3;
   BuildDefaultE2(true);
   EXPECT_EQ(E2Store.E2Image[1000], 0x42);
-  for (int i = 573; i < 4096; ++i) ASSERT_EQ(E2Store.BuiltImage[i], 0xFF) << i;
+  for (int i = 573; i < 4096; ++i) ASSERT_EQ(SettingsStore.BuiltImage[i], 0xFF) << i;
   const uint8_t optionBits[] = {0xFF, 0xC2, 0x00, 0x00};
-  EXPECT_EQ(0, std::memcmp(E2Store.BuiltImage + 10, optionBits, 4));
-  EXPECT_EQ(E2Store.BuiltImage[89], 0x78);
-  EXPECT_EQ(E2Store.BuiltImage[90], 0x00);
-  EXPECT_EQ(E2Store.BuiltImage[91], 3) << "field 27 takes the current value";
-  EXPECT_EQ(E2Store.E2UsedLength, 573);
+  EXPECT_EQ(0, std::memcmp(SettingsStore.BuiltImage + 10, optionBits, 4));
+  EXPECT_EQ(SettingsStore.BuiltImage[89], 0x78);
+  EXPECT_EQ(SettingsStore.BuiltImage[90], 0x00);
+  EXPECT_EQ(SettingsStore.BuiltImage[91], 3) << "field 27 takes the current value";
+  EXPECT_EQ(SettingsStore.E2UsedLength, 573);
 }
 
 TEST_F(InstrumentIo, FieldFortyShareItsLastByteWithFieldFortyOne) {
@@ -119,12 +120,12 @@ TEST_F(InstrumentIo, ClockRegistersFollowTheHostClockInBcd) {
 }
 
 TEST_F(InstrumentIo, ClimbChannelRelaxesTowardMidScale) {
-  Sensors.Form4ScrollBar[0] = 4095 - 1000;
+  Adc.PressureSlider[0] = 4095 - 1000;
   AdcRead(0);
   Adc.ClimbIntegrator = 2048;
   AdcRead(0);
   EXPECT_EQ(Adc.ClimbIntegrator, 2048) << "an unchanged pressure leaves the integrator";
-  Sensors.Form4ScrollBar[0] -= 100;
+  Adc.PressureSlider[0] -= 100;
   AdcRead(0);
   EXPECT_EQ(Adc.AdcValue, 1100);
   EXPECT_EQ(Adc.ClimbIntegrator, 2148);
@@ -142,8 +143,8 @@ TEST_F(InstrumentIo, ChannelsWithoutConversionKeepTheLastValue) {
   };
   const Case cases[] = {{0, 0, 0, 4095}, {4095, 0, 0, 0}, {0, 95, 3, 4000}, {0, 0, 5, 2400}, {0, 0, 6, 1000}};
   for (const Case& c : cases) {
-    Sensors.Form4ScrollBar[0] = c.slider0;
-    Sensors.Form4ScrollBar[1] = c.slider1;
+    Adc.PressureSlider[0] = c.slider0;
+    Adc.PressureSlider[1] = c.slider1;
     AdcRead(c.channel);
     EXPECT_EQ(Adc.AdcValue, c.expected) << int(c.channel);
   }

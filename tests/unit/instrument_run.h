@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hardware/key_port.h"
+#include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
 #include "shell/forms/main_form.h"
 #include "test_host.h"

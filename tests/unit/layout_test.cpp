@@ -12,6 +12,7 @@
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "instrument/display/item_names.h"
 #include "instrument/display/layout.h"
 #include "instrument/display/primitives.h"
@@ -66,7 +67,7 @@ class LayoutTest : public ::testing::Test {
 
   static void LoadFactorySettings() {
     BuildDefaultE2(true);
-    std::memcpy(E2Store.E2Image, E2Store.BuiltImage, kE2Size);
+    std::memcpy(E2Store.E2Image, SettingsStore.BuiltImage, kE2Size);
     E2LoadAll();
   }
   static void HideEverything() { std::memset(Cfg.E2ItemOptions, 0, sizeof Cfg.E2ItemOptions); }

@@ -2,7 +2,9 @@
 // sensor's sliders and time-out, and the slider positions in "sm.ini".
 #include <gtest/gtest.h>
 
-#include "hardware/sensor_windows.h"
+#include "hardware/analog_inputs.h"
+#include "hardware/sensor_mailbox.h"
+#include "shell/forms/sensor_forms.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
@@ -28,6 +30,9 @@ class SensorWindows : public ::testing::Test {
   static void HalfSecondTicks(int n) {
     for (int i = 0; i < 20 * n; ++i) TimerTick();
   }
+  // The application's processing step, which takes over what the windows
+  // posted in the sensor mailbox.
+  static void Deliver() { ProcessEngineData(); }
 
   testing::TestHost host;
 };
@@ -38,21 +43,22 @@ TEST_F(SensorWindows, EngineUnitStepFillsTheFiveRecords) {
   Core.RecordTicks = 37;
   EngineUnitStep();
 
-  EXPECT_EQ(Air.EngineRecord2[0], 2);
+  EXPECT_EQ(Mailbox.EngineRecord2[0], 2);
   // TC1..4, oil temperature, CHT/H2O/FP, oil pressure, fuel level 1, 0, 0, CHT/carb ice.
   const uint16_t inputs[11] = {10, 20, 30, 40, 150, 130, 160, 180, 0, 0, 140};
-  for (int w = 0; w < 11; ++w) EXPECT_EQ(WordAt(Air.EngineRecord2, 1 + 2 * w), inputs[w]) << "word " << w;
-  EXPECT_EQ(Air.EngineRecord5[0], 5);
+  for (int w = 0; w < 11; ++w) EXPECT_EQ(WordAt(Mailbox.EngineRecord2, 1 + 2 * w), inputs[w]) << "word " << w;
+  EXPECT_EQ(Mailbox.EngineRecord5[0], 5);
   const uint16_t record5[6] = {90, 100, 110, 120, 190, 210};  // TC9..12, fuel level 2/FP, manifold
-  for (int w = 0; w < 6; ++w) EXPECT_EQ(WordAt(Air.EngineRecord5, 1 + 2 * w), record5[w]) << "word " << w;
-  EXPECT_EQ(Air.EngineRecord4[0], 4);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(WordAt(Air.EngineRecord4, 1 + 2 * k), 50 + 10 * k);
-  EXPECT_EQ(Air.EngineRecord3[0], 3);
-  EXPECT_EQ(WordAt(Air.EngineRecord3, 1), 2000);
-  EXPECT_EQ(Air.EngineRecord1[0], 1);
-  EXPECT_EQ(WordAt(Air.EngineRecord1, 1), 170);
-  EXPECT_EQ(Air.EngineRecord1[3], 0);  // the injector duty bytes are not written
+  for (int w = 0; w < 6; ++w) EXPECT_EQ(WordAt(Mailbox.EngineRecord5, 1 + 2 * w), record5[w]) << "word " << w;
+  EXPECT_EQ(Mailbox.EngineRecord4[0], 4);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(WordAt(Mailbox.EngineRecord4, 1 + 2 * k), 50 + 10 * k);
+  EXPECT_EQ(Mailbox.EngineRecord3[0], 3);
+  EXPECT_EQ(WordAt(Mailbox.EngineRecord3, 1), 2000);
+  EXPECT_EQ(Mailbox.EngineRecord1[0], 1);
+  EXPECT_EQ(WordAt(Mailbox.EngineRecord1, 1), 170);
+  EXPECT_EQ(Mailbox.EngineRecord1[3], 0);  // the injector duty bytes are not written
 
+  Deliver();
   EXPECT_EQ(Air.RecordInterval, 37);
   EXPECT_EQ(Core.RecordTicks, 0);
   EXPECT_EQ(Core.EngineDataTimeout, 6);
@@ -65,7 +71,7 @@ TEST_F(SensorWindows, RevCounterPeriodIsAtLeast100) {
   for (auto [position, period] : cases) {
     SetSlider(20, position);
     EngineUnitStep();
-    EXPECT_EQ(WordAt(Air.EngineRecord3, 1), period) << position;
+    EXPECT_EQ(WordAt(Mailbox.EngineRecord3, 1), period) << position;
   }
 }
 
@@ -94,7 +100,7 @@ TEST_F(SensorWindows, SwitchedOffUnitLetsTheEngineDataTimeOut) {
   ASSERT_EQ(Sensors.EngineUnitOn, 0);
   SetSlider(20, 300);
   Ticks(119);
-  EXPECT_EQ(Air.EngineRecord3[0], 0);  // nothing delivered while off
+  EXPECT_EQ(Mailbox.EngineRecord3[0], 0);  // nothing delivered while off
   EXPECT_EQ(Core.EngineDataTimeout, 1);
   ProcessEngineData();
   EXPECT_EQ(Air.EngineDataLost, 0);
@@ -107,6 +113,7 @@ TEST_F(SensorWindows, SwitchedOffUnitLetsTheEngineDataTimeOut) {
 
 TEST_F(SensorWindows, AttitudeSensorPresentFor255HalfSeconds) {
   Form5Button1Click();
+  Deliver();
   ASSERT_EQ(Air.AttitudeSensorOn, 1);
   HalfSecondTicks(255);
   EXPECT_EQ(Air.AttitudeSensorOn, 1);
@@ -115,6 +122,7 @@ TEST_F(SensorWindows, AttitudeSensorPresentFor255HalfSeconds) {
 
   // Moving the pitch slider re-arms the time-out but does not switch on.
   Form5ScrollBarChange(4, 12);
+  Deliver();
   EXPECT_EQ(Air.AttitudeDataTimer, 255);
   EXPECT_EQ(Air.AttitudePitch, 12);
   EXPECT_EQ(Air.AttitudeSensorOn, 0);
@@ -122,8 +130,10 @@ TEST_F(SensorWindows, AttitudeSensorPresentFor255HalfSeconds) {
 
 TEST_F(SensorWindows, MovingPitchKeepsAPresentSensorPresent) {
   Form5Button1Click();
+  Deliver();
   HalfSecondTicks(200);
   Form5ScrollBarChange(4, 5);
+  Deliver();
   HalfSecondTicks(200);
   EXPECT_EQ(Air.AttitudeSensorOn, 1);
   HalfSecondTicks(56);
@@ -132,8 +142,10 @@ TEST_F(SensorWindows, MovingPitchKeepsAPresentSensorPresent) {
 
 TEST_F(SensorWindows, OnOffTwiceLeavesTheSensorOff) {
   Form5Button1Click();
+  Deliver();
   HalfSecondTicks(10);
   Form5Button1Click();
+  Deliver();
   EXPECT_EQ(Air.AttitudeSensorOn, 0);
   HalfSecondTicks(10);
   EXPECT_EQ(Air.AttitudeSensorOn, 0);
@@ -143,6 +155,7 @@ TEST_F(SensorWindows, OnOffSendsPitchAndBank) {
   Sensors.Form5ScrollBar[4] = 30;
   Sensors.Form5ScrollBar[2] = -45;
   Form5Button1Click();
+  Deliver();
   EXPECT_EQ(Air.AttitudePitch, 30);
   EXPECT_EQ(Air.AttitudeBank, -45);
   EXPECT_EQ(Air.NewAttitudeData, 1);
@@ -151,12 +164,16 @@ TEST_F(SensorWindows, OnOffSendsPitchAndBank) {
 
 TEST_F(SensorWindows, AttitudeSlidersWriteTheirVariables) {
   EXPECT_TRUE(Form5ScrollBarChange(1, -150));
+  Deliver();
   EXPECT_EQ(Air.AttitudeTurnRate, -150);
   EXPECT_TRUE(Form5ScrollBarChange(3, 70));  // beyond the slider's range
+  Deliver();
   EXPECT_EQ(Air.AttitudeSlip, 56);
   EXPECT_TRUE(Form5ScrollBarChange(5, 359));
+  Deliver();
   EXPECT_EQ(Air.AttitudeHeading, 359);
   EXPECT_TRUE(Form5ScrollBarChange(2, -180));
+  Deliver();
   EXPECT_EQ(Air.AttitudeBank, -180);
   EXPECT_EQ(Air.NewAttitudeData, 1);
   EXPECT_FALSE(Form5ScrollBarChange(6, 1));
@@ -166,10 +183,12 @@ TEST_F(SensorWindows, ControlRegistryReachesTheAttitudeWindow) {
   const FormControl* pitch = FindFormControl("TForm5.ScrollBar4");
   ASSERT_NE(pitch, nullptr);
   pitch->set(pitch->index, 20);
+  Deliver();
   EXPECT_EQ(Air.AttitudePitch, 20);
   const FormControl* button = FindFormControl("TForm5.Button1");
   ASSERT_NE(button, nullptr);
   button->click(button->index);
+  Deliver();
   EXPECT_EQ(Air.AttitudeSensorOn, 1);
 }
 
@@ -185,8 +204,8 @@ TEST_F(SensorWindows, OutOfRangeIniValueGivesThatSliderItsDefault) {
   EXPECT_EQ(Sensors.Form3ScrollBar[3], 7);    // the rest still load
   EXPECT_EQ(Sensors.Form3ScrollBar[16], 100);  // fuel flow above 255
   EXPECT_EQ(Sensors.Form3ScrollBar[20], 4095);
-  EXPECT_EQ(Sensors.Form4ScrollBar[0], 500);
-  EXPECT_EQ(Sensors.Form4ScrollBar[1], 123);
+  EXPECT_EQ(Adc.PressureSlider[0], 500);
+  EXPECT_EQ(Adc.PressureSlider[1], 123);
   // One message names every slider that was reset, and only those.
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "Slider positions in " + host.Path("sm.ini") +
@@ -200,7 +219,7 @@ TEST_F(SensorWindows, SliderPositionsThatAreNoNumbersAreResetAndNamed) {
   LoadSliderPositions(ini);
   EXPECT_EQ(Sensors.Form3ScrollBar[1], 100);
   EXPECT_EQ(Sensors.Form3ScrollBar[4], 100);
-  EXPECT_EQ(Sensors.Form4ScrollBar[1], 500);
+  EXPECT_EQ(Adc.PressureSlider[1], 500);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find(": [settings] Slider2, [settings] Slider5"), std::string::npos) << host.messages[0];
   // A key without a value is as good as missing.

@@ -16,11 +16,13 @@
 #include "hardware/display.h"
 #include "hardware/e2_store.h"
 #include "hardware/key_port.h"
-#include "hardware/sensor_windows.h"
+#include "hardware/sensor_mailbox.h"
+#include "shell/forms/sensor_forms.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "instrument/display/layout.h"
 #include "instrument/menus/engine_presets.h"
 #include "instrument/menus/menu_engine.h"
@@ -213,8 +215,8 @@ TEST_F(SetupScreens, TankScreenIsRefusedInFlight) {
 }
 
 TEST_F(SetupScreens, ZeroingTakesThePresentReadingsAndWaitsTwoSeconds) {
-  Sensors.Form4ScrollBar[0] = 4095 - 3000;  // static pressure reading 3000
-  Sensors.Form4ScrollBar[1] = 4095 - 612;   // pitot reading 612
+  Adc.PressureSlider[0] = 4095 - 3000;  // static pressure reading 3000
+  Adc.PressureSlider[1] = 4095 - 612;   // pitot reading 612
   // The climb-rate channel as read right after the static pressure.
   const AnalogState saved = Adc;
   AdcRead(0);
@@ -487,8 +489,8 @@ TEST_F(SetupScreens, RawDataDisplayFollowsTheEngineData) {
     Air.EngineInputs[0] = 612;
     Air.TcInputs9to12[3] = 845;
     Air.RpmPeriod = 1500;
-    Air.EngineRecord1[1] = 0x34;
-    Air.EngineRecord1[2] = 0x12;
+    Mailbox.EngineRecord1[1] = 0x34;
+    Mailbox.EngineRecord1[2] = 0x12;
     Core.EngineDataTimeout = 200;
   });
   Pause(600);
@@ -510,9 +512,9 @@ TEST_F(SetupScreens, EngineUnitMonitorShowsTheRawWordsAndRecords) {
   for (int w = 0; w < 11; ++w) Air.EngineInputs[w] = static_cast<uint16_t>(0x100 * w + 0xA);
   Air.RpmPeriod = 0x2BC;
   Core.EngineDataTimeout = 200;
-  for (int i = 0; i < 23; ++i) Air.EngineRecord2[i] = static_cast<uint8_t>(i);
-  Air.EngineRecord3[1] = 0xBC;
-  Air.EngineRecord3[2] = 0x02;
+  for (int i = 0; i < 23; ++i) Mailbox.EngineRecord2[i] = static_cast<uint8_t>(i);
+  Mailbox.EngineRecord3[1] = 0xBC;
+  Mailbox.EngineRecord3[2] = 0x02;
   const Screen screen = ShownBefore(kMenuKey, &ShowEngineUnitData);
   ASSERT_FALSE(stuck);
   auto at = [&](int line) { return DisplayTrace::TextAt(screen, 0, line); };
@@ -527,7 +529,7 @@ TEST_F(SetupScreens, EngineUnitMonitorShowsTheRawWordsAndRecords) {
 }
 
 TEST_F(SetupScreens, AdcDisplayShowsTheChannelsInHexadecimal) {
-  Sensors.Form4ScrollBar[1] = 4095 - 0x123;  // channel 3
+  Adc.PressureSlider[1] = 4095 - 0x123;  // channel 3
   const Screen screen = ShownBefore(kMenuKey, &ShowAdcData);
   ASSERT_FALSE(stuck);
   auto at = [&](int line) { return DisplayTrace::TextAt(screen, 0, line); };

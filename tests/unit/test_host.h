@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "hardware/host_port.h"
-#include "instrument/core/reset.h"
+#include "shell/forms/program_reset.h"
 
 namespace kelva::testing {
 

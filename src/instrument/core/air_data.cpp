@@ -3,13 +3,12 @@
 #include "common/little_endian.h"
 #include "hardware/analog_inputs.h"
 #include "hardware/display.h"
+#include "hardware/sensor_mailbox.h"
 #include "instrument/core/air_tables.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/flight_log.h"
+#include "instrument/core/item_options.h"
 #include "instrument/core/settings.h"
-#include "instrument/display/layout.h"
-#include "instrument/menus/flight_functions.h"
-#include "instrument/menus/menu_engine.h"
 
 namespace kelva {
 
@@ -19,6 +18,7 @@ void ResetAirData() { Air = AirDataState{}; }
 
 namespace {
 
+constexpr int kRpmItem = 5;
 constexpr int kOilPressureItem = 11;
 constexpr int kFuelPressureItem = 13;
 constexpr uint16_t kNoValue = 65535;      // FuelRange / FuelEndurance without a value
@@ -70,9 +70,9 @@ uint16_t ProbeCurve(const uint16_t* segments, const uint16_t* range, int step, u
 void TakeFuelFlowRecord() {
   const bool turbine = OptionBit(4);
   if (turbine) {
-    Air.FlowPulses = ReadLe16(Air.EngineRecord1 + 1);
+    Air.FlowPulses = ReadLe16(Mailbox.EngineRecord1 + 1);
   } else {
-    Air.FlowPulses = ReadLe16(Air.EngineRecord1 + 3);
+    Air.FlowPulses = ReadLe16(Mailbox.EngineRecord1 + 3);
     if (Air.FlowPulses > 1000)
       Air.FlowPulses = 0;
     else if (OptionBit(11))  // "Injector H"
@@ -104,25 +104,56 @@ void TakeFuelFlowRecord() {
   }
 }
 
+// The attitude/heading sensor's values as they arrived; pitch and bank renew
+// the sensor's presence and ask for the horizon to be redrawn.
+void TakeAttitudeValues() {
+  SensorMailboxState& m = Mailbox;
+  if (m.AttitudeSwitchPresses & 1) Air.AttitudeSensorOn = Air.AttitudeSensorOn ? 0 : 1;
+  m.AttitudeSwitchPresses = 0;
+  if (m.AttitudeArrived) {
+    Air.AttitudePitch = m.AttitudePitch;
+    Air.AttitudeBank = m.AttitudeBank;
+    Air.AttitudeDataTimer = 255;
+    Air.NewAttitudeData = 1;
+    m.AttitudeArrived = 0;
+  }
+  if (m.TurnRateArrived) {
+    Air.AttitudeTurnRate = m.AttitudeTurnRate;
+    m.TurnRateArrived = 0;
+  }
+  if (m.SlipArrived) {
+    Air.AttitudeSlip = m.AttitudeSlip;
+    m.SlipArrived = 0;
+  }
+  if (m.HeadingArrived) {
+    Air.AttitudeHeading = m.AttitudeHeading;
+    m.HeadingArrived = 0;
+  }
+  if (m.GForceArrived) {
+    Air.GForce = m.GForce;
+    m.GForceArrived = 0;
+  }
+}
+
 void ProcessSlaveRecords() {
-  if (Air.MasterFlightArrived) {
+  if (Mailbox.MasterFlightArrived) {
     ApplyMasterFlightData();
-    Air.MasterFlightArrived = 0;
+    Mailbox.MasterFlightArrived = 0;
     if (Core.EngineDataTimeout == 0 && Air.MasterDataMissing) {
       Air.MasterDataMissing = 0;
-      FullRedraw();
+      RedrawPage();
     }
     Core.EngineDataTimeout = 6;
-  } else if (Air.MasterTempsArrived) {
+  } else if (Mailbox.MasterTempsArrived) {
     ApplyMasterTemps();
-    Air.MasterTempsArrived = 0;
-  } else if (Air.MasterEngineArrived) {
+    Mailbox.MasterTempsArrived = 0;
+  } else if (Mailbox.MasterEngineArrived) {
     ApplyMasterEngineData();
-    Air.MasterEngineArrived = 0;
+    Mailbox.MasterEngineArrived = 0;
   }
   if (Core.EngineDataTimeout == 0 && !Air.MasterDataMissing) {
     Air.MasterDataMissing = 1;
-    FullRedraw();  // the slave's no-data screen
+    RedrawPage();  // the slave's no-data screen
   }
 }
 
@@ -139,7 +170,7 @@ void EngineDataLostValues() {
 }
 
 void TakeEngineInputsRecord() {
-  for (int w = 0; w < 11; ++w) Air.EngineInputs[w] = ReadLe16(Air.EngineRecord2 + 1 + 2 * w);
+  for (int w = 0; w < 11; ++w) Air.EngineInputs[w] = ReadLe16(Mailbox.EngineRecord2 + 1 + 2 * w);
   ApplyThermocouples(Air.EngineInputs, 0);
   Air.ChtA = ProbeToTemp(Cfg.E2ProbeTypes[4], Air.EngineInputs[5]);
   if (!OptionBit(17)) Air.FuelPressInput = Air.EngineInputs[5];
@@ -147,7 +178,7 @@ void TakeEngineInputsRecord() {
   if (ItemShown(kOilPressureItem)) OilPressFromSender();
   Air.CoolantTemp = static_cast<uint8_t>(ProbeToTemp(Cfg.E2ProbeTypes[6], Air.EngineInputs[5]));
   Air.OilTemp = ProbeToTemp(Cfg.E2ProbeTypes[7], Air.EngineInputs[4]);
-  Air.EngineRecord2[0] = 0;
+  Mailbox.EngineRecord2[0] = 0;
 }
 
 // Static pressure reading into the altitude plus 700 feet, corrected by the
@@ -322,26 +353,15 @@ void UpdateTrueAirspeed() {
   Air.GlideRatio = glide > 999 ? 999 : glide;
 }
 
-void AdvanceTakeoffMeasurement() {
-  switch (FlightFunctions.TakeoffState) {
-    case kTakeoffArmed:
-      Menu.MenuRedraw = 1;
-      if (Air.TrueAirspeed > 0) FlightFunctions.TakeoffState = kTakeoffRolling;
-      break;
-    case kTakeoffRolling:
-      if (FlightFunctions.TakeoffStartAltitude + 50 <= Air.Altitude) {
-        FlightFunctions.TakeoffState = kTakeoffMeasured;
-        Menu.MenuRedraw = 1;
-      } else {
-        FlightFunctions.TakeoffDistance += Air.TrueAirspeed;
-      }
-      break;
-    default:
-      break;
-  }
+}  // namespace
+
+uint32_t RpmPercent(uint32_t rpm, uint32_t at100) {
+  if (at100 == 0) return 0;
+  uint32_t p = rpm * 100 / at100;
+  return p > 0xFFFF ? 0xFFFF : p;
 }
 
-}  // namespace
+bool RotorGaugeOnPage() { return ItemShown(kRpmItem) && (ItemVariant(kRpmItem) & 3) >= 2; }
 
 void UpdatePulseFactors() {
   // A zero pulse setting (an erased or missing E2 image) gives no RPM rather
@@ -451,7 +471,7 @@ uint16_t TankContents(int tank) {
 }
 
 void ApplyMasterFlightData() {
-  const uint8_t* d = Air.MasterFlightData;
+  const uint8_t* d = Mailbox.MasterFlightData;
   Air.Altitude = static_cast<int32_t>(static_cast<uint32_t>(d[0]) | (static_cast<uint32_t>(d[1]) << 8) |
                                       (static_cast<uint32_t>(d[2]) << 16) | (static_cast<uint32_t>(d[3]) << 24));
   Air.AltitudeClamped = ClampAltitude(Air.Altitude);
@@ -476,7 +496,7 @@ void ApplyMasterFlightData() {
 }
 
 void ApplyMasterTemps() {
-  const uint8_t* d = Air.MasterTemps;
+  const uint8_t* d = Mailbox.MasterTemps;
   for (int k = 0; k < 4; ++k) {
     Air.EngineInputs[k] = ReadLe16(d + 2 * k);
     Air.TcInputs5to8[k] = ReadLe16(d + 8 + 2 * k);
@@ -488,7 +508,7 @@ void ApplyMasterTemps() {
 }
 
 void ApplyMasterEngineData() {
-  const uint8_t* d = Air.MasterEngineData;
+  const uint8_t* d = Mailbox.MasterEngineData;
   Air.OilTemp = ReadLe16(d + 0);
   Air.OilPressure = ReadLe16(d + 2);
   Air.CoolantTemp = d[4];
@@ -506,7 +526,14 @@ void ApplyMasterEngineData() {
   Air.CalculatedFuel = ReadLe16(d + 26);
 }
 
+void EngineRecordsArrived() {
+  Air.RecordInterval = Core.RecordTicks;
+  Core.RecordTicks = 0;
+  Core.EngineDataTimeout = 6;
+}
+
 void ProcessEngineData() {
+  TakeAttitudeValues();
   if (Air.DualPanelSlave) {
     ProcessSlaveRecords();
     return;
@@ -516,28 +543,28 @@ void ProcessEngineData() {
     return;
   }
   Air.EngineDataLost = 0;
-  if (Air.EngineRecord2[0] == 2) TakeEngineInputsRecord();
+  if (Mailbox.EngineRecord2[0] == 2) TakeEngineInputsRecord();
   if (Air.RecordInterval == 255) Air.FuelFlow = 0;
-  if (Air.EngineRecord1[0] == 1) {
+  if (Mailbox.EngineRecord1[0] == 1) {
     TakeFuelFlowRecord();
-    Air.EngineRecord1[0] = 0;
+    Mailbox.EngineRecord1[0] = 0;
   }
-  if (Air.EngineRecord3[0] == 3) {
-    Air.RpmPeriod = ReadLe16(Air.EngineRecord3 + 1);
-    Air.EngineRecord3[0] = 0;
+  if (Mailbox.EngineRecord3[0] == 3) {
+    Air.RpmPeriod = ReadLe16(Mailbox.EngineRecord3 + 1);
+    Mailbox.EngineRecord3[0] = 0;
   }
-  if (Air.EngineRecord4[0] == 4) {
-    for (int k = 0; k < 4; ++k) Air.TcInputs5to8[k] = ReadLe16(Air.EngineRecord4 + 1 + 2 * k);
+  if (Mailbox.EngineRecord4[0] == 4) {
+    for (int k = 0; k < 4; ++k) Air.TcInputs5to8[k] = ReadLe16(Mailbox.EngineRecord4 + 1 + 2 * k);
     ApplyThermocouples(Air.TcInputs5to8, 4);
-    Air.EngineRecord4[0] = 0;
+    Mailbox.EngineRecord4[0] = 0;
   }
-  if (Air.EngineRecord5[0] == 5) {
-    Air.FuelLevel2Input = ReadLe16(Air.EngineRecord5 + 9);
+  if (Mailbox.EngineRecord5[0] == 5) {
+    Air.FuelLevel2Input = ReadLe16(Mailbox.EngineRecord5 + 9);
     if (OptionBit(17)) Air.FuelPressInput = Air.FuelLevel2Input;
-    Air.MapInput = ReadLe16(Air.EngineRecord5 + 11);
-    for (int k = 0; k < 4; ++k) Air.TcInputs9to12[k] = ReadLe16(Air.EngineRecord5 + 1 + 2 * k);
+    Air.MapInput = ReadLe16(Mailbox.EngineRecord5 + 11);
+    for (int k = 0; k < 4; ++k) Air.TcInputs9to12[k] = ReadLe16(Mailbox.EngineRecord5 + 1 + 2 * k);
     ApplyThermocouples(Air.TcInputs9to12, 8);
-    Air.EngineRecord5[0] = 0;
+    Mailbox.EngineRecord5[0] = 0;
   }
 }
 
@@ -568,7 +595,7 @@ void HalfSecondUpdate() {
     UpdatePressures();
   }
   UpdateTrueAirspeed();
-  AdvanceTakeoffMeasurement();
+  Air.RotorPercent = static_cast<uint16_t>(RpmPercent(Air.RotorRpm, Cfg.E2Rotor100Rpm));
   // The backlight stays on while the engine runs.
   if (Air.EngineRpm > 0) {
     Core.BacklightTimer = 255;

@@ -8,13 +8,7 @@
 namespace kelva {
 
 struct AirDataState {
-  // Engine data records as the engine data unit delivers them (byte 0 is the
-  // type, 0 = empty).
-  uint8_t EngineRecord1[5] = {};
-  uint8_t EngineRecord2[23] = {};
-  uint8_t EngineRecord3[3] = {};
-  uint8_t EngineRecord4[9] = {};
-  uint8_t EngineRecord5[13] = {};
+  // The engine data unit's records wait in the sensor mailbox (hardware).
   uint8_t RecordInterval = 0;  // ticks between the last two deliveries; 255 = none
 
   // Raw inputs taken over from the records.
@@ -28,6 +22,8 @@ struct AirDataState {
   // Computed values.
   uint16_t EngineRpm = 0;
   uint16_t RotorRpm = 0;
+  // Rotor RPM in percent of the rotor's 100 % RPM (0 without that setting).
+  uint16_t RotorPercent = 0;
   uint16_t EngineTemps[12] = {};
   uint8_t CoolantTemp = 0;
   uint16_t OilTemp = 0;
@@ -84,15 +80,7 @@ struct AirDataState {
   uint8_t MasterDataMissing = 0;
   uint16_t RangeFuel = 0;
 
-  // Records of a dual-panel master, stored by the link's packet dispatch.
-  uint8_t MasterFlightData[17] = {};
-  uint8_t MasterTemps[24] = {};
-  uint8_t MasterEngineData[28] = {};
-  uint8_t MasterFlightArrived = 0;
-  uint8_t MasterTempsArrived = 0;
-  uint8_t MasterEngineArrived = 0;
-
-  // Attitude/heading sensor values (sensor window or link).
+  // Attitude/heading sensor values, taken over from the sensor mailbox.
   int32_t AttitudePitch = 0;
   int32_t AttitudeBank = 0;
   int32_t AttitudeSlip = 0;
@@ -111,10 +99,22 @@ extern AirDataState Air;
 
 void ResetAirData();
 
+// The fast pass's processing step: takes over what arrived in the sensor
+// mailbox (attitude and heading values, engine data unit or dual-panel
+// master records) and computes the values that change with each record.
 void ProcessEngineData();
+// The receive interrupt of the engine data unit's records: a sender calls it
+// right after posting a full set of records (time base of the fuel flow,
+// engine data time-out).
+void EngineRecordsArrived();
 void HalfSecondUpdate();
 // RpmFactor and RotorFactor from the pulse settings.
 void UpdatePulseFactors();
+// An RPM in percent of `at100` RPM, at most 65535; 0 when `at100` is 0.
+uint32_t RpmPercent(uint32_t rpm, uint32_t at100);
+// The RPM item shows as the twin rotor/engine gauge on the current page: the
+// flight detection then goes by the rotor instead of the airspeed.
+bool RotorGaugeOnPage();
 
 // Temperature in degrees C of a probe reading by its probe type byte (0..6
 // of E2ProbeTypes). Thermocouples (0, 1) and unknown types pass the reading.

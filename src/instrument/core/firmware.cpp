@@ -9,11 +9,6 @@
 #include "instrument/core/air_data.h"
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
-#include "instrument/display/flight_items.h"
-#include "instrument/display/layout.h"
-#include "instrument/display/readouts.h"
-#include "instrument/menus/menu_engine.h"
-#include "text/texts.h"
 
 namespace kelva {
 
@@ -27,6 +22,8 @@ namespace {
 
 static_assert(sizeof(KELVA_IDENTITY_DIGITS) - 1 == 9, "the identity has nine digits after the tag");
 
+PageRedrawRoutine PageRedraw = nullptr;
+
 // Keys 0..7 by number: their key codes are number + 1.
 constexpr int kRepeatingKeys[] = {4, 5, 6, 7, 2, 3};
 
@@ -36,141 +33,15 @@ void NewPressReset() {
   Core.KeyStep = 1;
 }
 
-bool PlusAndMinusHeld(uint8_t port) { return (port & 0x30) == 0; }
-
-// The display's power-up pause: a short wait of a few timer ticks that keeps
-// the host alive.
-void StartupDelay() {
-  uint32_t start = Core.TimerTicks;
-  while (Core.TimerTicks - start < 4 && !Core.StopRequest) Host().PumpMessagesIdle();
-}
-
-void WriteSplash() {
-  ClearScreen();
-  DrawLogo();
-  WriteTextAt(4, 20, Text(Tx::SplashEnsure));
-  WriteTextAt(2, 21, Text(Tx::SplashIndicators));
-  Lcd.DoubleHeight = 1;
-  Text40 line;
-  line.assign(Text(Tx::SplashFirmware)).append(Text(Tx::FirmwareVersion)).truncate(17);
-  WriteTextAt(0, 26, line.view());
-}
-
-void WriteIdentityLine() {
-  Text40 line;
-  line.assign(IdentityText()).push(' ').truncate(12);
-  line.append(Cfg.E2Registration.view()).truncate(18);
-  WriteTextAt(0, 28, line.view());
-}
-
-void FlightPageKeys() {
-  if (PlusAndMinusHeld(Keys.Sampled) || Core.KeyCode == kKeyPlus || Core.KeyCode == kKeyMinus) {
-    QnhKeys();
-    if (Core.FlightScreenActive) DrawQnh();
-  } else {
-    switch (Core.KeyCode) {
-      case kKeyMenu:
-        RunMainMenu();
-        E2StoreField(34, &Cfg.E2PilotNumber, 1);
-        FullRedraw();
-        Menu.LeaveAllMenus = 0;
-        break;
-      case kKeySelect:
-        Core.CurrentPage = static_cast<uint8_t>(1 - Core.CurrentPage);
-        FullRedraw();
-        break;
-      case kKeyPrev:
-        if (Core.PitchOffset != 0)
-          Core.PitchOffset = 0;
-        else if (Air.AttitudePitch > -9 && Air.AttitudePitch < 9)
-          Core.PitchOffset = Air.AttitudePitch;
-        FlightItems.LastPitch = 255;
-        break;
-      default:
-        break;
-    }
-  }
-  if (Air.NewAttitudeData) {
-    UpdateAttitude();
-    UpdateSlip();
-  }
-}
-
 }  // namespace
 
-void FirmwareMain() {
-  // 1..4: clock chip, persistent records, contrast, settings.
-  uint8_t zero = 0;
-  ClockWrite(&zero, 0, 1);
-  LoadClockRecords();
-  ApplyContrast();
-  E2LoadAll();
-  // 5.
-  Air.RpmPeriod = 31000;
-  Air.RotorPeriod = 3000;
-  Lcd.PenOn = 1;
-  // 6, 7: splash screen.
-  ClearScreen();
-  StartupDelay();
-  WriteSplash();
-  // 10. QNH outside its valid range.
-  if (Core.Qnh < 7688 || Core.Qnh > 8472) {
-    Core.Qnh = kQnhStandard;
-    Core.InFlight = 0;
-    StoreQnhRecord();
-  }
-  // 11. Backlight.
-  if (Cfg.E2BacklightMode >= 2) {
-    Lcd.BacklightRegister = 0xFF;
-  } else {
-    Lcd.BacklightRegister = Cfg.E2BacklightLevel;
-    Core.BacklightTimer = 255;
-  }
-  // 12. Identity and registration.
-  WriteIdentityLine();
-  // 13..17: measuring state.
-  UpdatePulseFactors();
-  Air.ClimbFilter = 4u * Cfg.E2VsiZero;
-  SetKeyPortIdle();
-  Core.RecordTicks = 0xFF;
-  Air.TankCalibrationValid = 1;
-  Air.MasterDataMissing = 1;
-  HalfSecondUpdate();
-  Air.FirstRotorPass = 1;
-  // 18.
-  if (Core.InFlight) Core.FlightEndDelay = 30;
-  // 19.
-  Lcd.DoubleHeight = 0;
-  LampOn();
-  ClampItemLocations();
-  // 20. Start-up wait with the lamp lit, first switch-on of a run only.
-  if (Core.ColdStartMarker != kColdStartDone) {
-    Core.HalfSecondCount = 0;
-    Core.StartupWaitActive = 1;
-    while (Core.HalfSecondCount != 4 && !Core.StopRequest) {
-      FastPass();
-      Host().PumpMessages();
-      if (PlusAndMinusHeld(Keys.Sampled) || PlusAndMinusHeld(Keys.KeyPort)) Core.StartupKeysHeld = 1;
-    }
-    Core.StartupWaitActive = 0;
-    Core.ColdStartMarker = kColdStartDone;
-  }
-  // 21, 22.
-  LampOff();
-  FullRedraw();
-  Air.EngineDataLost = 1;
-  // 23. Main loop.
-  Core.MainLoopRunning = 1;
-  while (!Core.StopRequest) {
-    Core.FlightScreenActive = 1;
-    RunUntilHalfSecond();
-    if (Core.StopRequest) break;
-    Core.FlightScreenActive = 1;
-    HalfSecondUpdate();
-    PeriodicItemRefresh();
-  }
-  Core.MainLoopRunning = 0;
+void SetPageRedrawRoutine(PageRedrawRoutine routine) { PageRedraw = routine; }
+
+void RedrawPage() {
+  if (PageRedraw != nullptr) PageRedraw();
 }
+
+bool PlusAndMinusHeld(uint8_t port) { return (port & 0x30) == 0; }
 
 void TimerTick() {
   ++Core.TimerTicks;
@@ -197,24 +68,6 @@ void TimerTick() {
   }
 }
 
-void RunUntilHalfSecond() {
-  for (;;) {
-    if (Core.HalfSecondFlag) {
-      Core.HalfSecondFlag = 0;
-      return;
-    }
-    if (Core.StopRequest) return;
-    FastPass();
-    if (Core.KeyCode > 0) {
-      Core.AlarmLampRequest = 0;
-      LampOff();
-    }
-    if (Core.DesignMode)
-      DesignStep();
-    else
-      FlightPageKeys();
-  }
-}
 
 void FastPass() {
   Host().PumpMessagesIdle();
@@ -353,16 +206,11 @@ void LoadClockRecords() {
 }
 
 void StoreQnhRecord() {
-  uint8_t qnh[5] = {static_cast<uint8_t>(Core.Qnh), static_cast<uint8_t>(Core.Qnh >> 8), Core.InFlight,
-                    Flight.YearHigh, Core.ScreenCursor};
+  uint8_t qnh[5] = {0, 0, Core.InFlight, Flight.YearHigh, Core.ScreenCursor};
+  WriteLe16(qnh, Core.Qnh);
   ClockWrite(qnh, kQnhRecordOffset, 5);
   ClockWrite(&Core.LcdContrast, kContrastOffset, 1);
 }
 
-void PeriodicItemRefresh() {
-  if (OptionBit(18) && !OptionBit(9) && Air.MasterDataMissing) return;
-  Lcd.DoubleHeight = 0;
-  for (int i = 0; i < Layout.UpdateCount && Layout.UpdateList[i] != nullptr; ++i) Layout.UpdateList[i]();
-}
 
 }  // namespace kelva

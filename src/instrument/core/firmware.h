@@ -1,7 +1,7 @@
-// The instrument application's entry and main loop: the power-on sequence,
-// the 25 ms timer routine, the fast pass that reads inputs and keys, the key
-// functions of the flight pages (page change, QNH, contrast, pitch offset)
-// and the panel design mode.
+// The instrument's core state and its key logic: the 25 ms timer routine,
+// the fast pass that reads inputs and keys (shared by the main loop and
+// every menu wait), QNH and contrast keys and the persistent clock records.
+// The entry and main loop are in instrument/app.
 #pragma once
 
 #include <cstdint>
@@ -80,11 +80,8 @@ extern CoreState Core;
 
 void ResetCore();
 
-// The application's entry; returns only after StopRequest was set.
-void FirmwareMain();
 // The timer interrupt, every 25 ms.
 void TimerTick();
-void RunUntilHalfSecond();
 void FastPass();
 void DecodeKeys();
 void QnhKeys();
@@ -92,10 +89,15 @@ void ContrastKeys();
 void ApplyContrast();
 void LoadClockRecords();
 void StoreQnhRecord();
-void PeriodicItemRefresh();
-// The panel design mode step of the fast loop and its selection mark.
-void DesignStep();
-void ShowItemMarker(uint8_t item);
+// The full redraw of the flight page lives in the display layer above; the
+// core asks for it through this routine when a dual-panel slave's data
+// appear or vanish. The application installs it before it runs
+// (ConnectInstrumentLayers); without it nothing is redrawn.
+using PageRedrawRoutine = void (*)();
+void SetPageRedrawRoutine(PageRedrawRoutine routine);
+void RedrawPage();
+// Keys + and - (4 and 5) both held in a key port byte.
+bool PlusAndMinusHeld(uint8_t port);
 
 // The identity of the simulated instrument: "QT" and nine digits.
 const char* IdentityText();

@@ -9,7 +9,6 @@
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
-#include "instrument/display/engine_items.h"
 
 namespace kelva {
 
@@ -132,15 +131,15 @@ void TryToEndFlight() {
 
 void DetectFlight() {
   if (Core.InFlight) {
-    if (EngineItems.RotorGaugeShown) {
-      if (EngineItems.RotorPercent < 70) TryToEndFlight();
+    if (RotorGaugeOnPage()) {
+      if (Air.RotorPercent < 70) TryToEndFlight();
     } else if (Air.AirspeedByte >= 20) {
       Core.FlightEndDelay = 30;
     } else {
       TryToEndFlight();
     }
-  } else if (EngineItems.RotorGaugeShown) {
-    if (OptionBit(6) && EngineItems.RotorPercent >= 80) StartFlight();
+  } else if (RotorGaugeOnPage()) {
+    if (OptionBit(6) && Air.RotorPercent >= 80) StartFlight();
   } else if (OptionBit(6) && Air.AirspeedByte > 29 && Air.EngineRpm > Cfg.E2FlightLogTriggerRpm) {
     StartFlight();
   }

@@ -325,12 +325,6 @@ void MoveTwinNeedle(int px, int py, uint8_t& last, uint8_t pos) {
   Lcd.LineWidth = 1;
 }
 
-uint32_t Percent(uint32_t rpm, uint32_t at100) {
-  if (at100 == 0) return 0;
-  uint32_t p = rpm * 100 / at100;
-  return p > 0xFFFF ? 0xFFFF : p;
-}
-
 void DrawQuarterDialStatic() {
   EngineItemsState& e = EngineItems;
   e.RpmCx = static_cast<uint16_t>(Layout.ItemX + 57);
@@ -372,8 +366,7 @@ void DrawQuarterDialStatic() {
 
 void DrawTwinStatic() {
   const int x0 = Layout.ItemX, y0 = Layout.ItemRow;
-  DrawDialPicture();
-  EngineItems.RotorGaugeShown = 1;
+  DrawDialPicture(static_cast<uint16_t>((Layout.ItemColumn + 2) * 8), Layout.ItemRow);
   Lcd.PenOn = 1;
   Lcd.LineWidth = 2;
   Polyline(x0 + 4, y0, kTwinFrame);
@@ -426,7 +419,7 @@ void UpdateTwin() {
   const int x0 = Layout.ItemX, c0 = Layout.ItemColumn, y0 = Layout.ItemRow;
   const bool percent = OptionBit(16);
 
-  uint32_t pr = Percent(Air.RotorRpm, Cfg.E2Rotor100Rpm);
+  uint32_t pr = RpmPercent(Air.RotorRpm, Cfg.E2Rotor100Rpm);
   e.RotorPercent = static_cast<uint16_t>(pr);
   int b = PercentNeedle(pr) - 70;
   uint8_t rotorPos = static_cast<uint8_t>(80 - (b < 75 ? b : 75));
@@ -440,7 +433,7 @@ void UpdateTwin() {
   TextAt(c0 + 1, y0 + 104);
   MoveTwinNeedle(x0, y0 + 52, e.LastRotorNeedle, rotorPos);
 
-  uint32_t pe = Percent(Air.EngineRpm, Cfg.E2Engine100Rpm);
+  uint32_t pe = RpmPercent(Air.EngineRpm, Cfg.E2Engine100Rpm);
   b = PercentNeedle(pe) - 70 + 100;
   uint8_t enginePos = static_cast<uint8_t>(b < 175 ? b : 175);
   if (percent) {
@@ -552,9 +545,6 @@ void UpdateEgt() { UpdateChannelGauge(kEgtGauge); }
 void UpdateCht() { UpdateChannelGauge(kChtGauge); }
 
 void DrawRpmStatic() {
-  // Cleared also when the gauge is not on this page: the flight detection
-  // must not go on reading the rotor of another page.
-  EngineItems.RotorGaugeShown = 0;
   if (!LoadItemLocation(kItemRpm)) return;
   AddToUpdateList(UpdateRpm);
   switch (ItemVariant(kItemRpm) & 3) {

@@ -40,9 +40,7 @@ struct EngineItemsState {
   uint8_t LastRotorNeedle = 255;
   uint8_t LastPowerNeedle = 255;
 
-  // Set while the RPM gauge shows its twin rotor form; the flight detection
-  // uses the rotor percentage then.
-  uint8_t RotorGaugeShown = 0;
+  // Rotor percentage as the twin gauge drew it last.
   uint16_t RotorPercent = 0;
 };
 extern EngineItemsState EngineItems;

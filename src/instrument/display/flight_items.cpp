@@ -363,6 +363,7 @@ void DrawHorizon(int32_t roll, int32_t pitch) {
     MiniFillFromCorner(corner);
   }
   BlitMiniToGraph(static_cast<uint8_t>(C0()), static_cast<uint8_t>(Y0()));
+  Button14Click();
 
   Lcd.DoubleHeight = 0;
   Lcd.TextBuffer.assign((Air.AttitudeStatus & 1) ? Text(Tx::AttitudeSourceG) : Text(Tx::AttitudeSourceA));
@@ -845,6 +846,34 @@ void UpdateCompass() {
     DoubleHeightTextAt(c0, y0);
   }
   FlightItems.LastHeading = heading;
+}
+
+// The fixed aircraft symbol over the attitude picture, drawn with XOR so it
+// stays visible over sky and ground: five pitch lines (the middle one
+// thick), a small circle and a fin.
+void DrawAttitudeSymbol(uint16_t x, uint8_t y) {
+  for (int i = 0; i < 5; ++i) {
+    Lcd.LineWidth = i == 2 ? 3 : 1;
+    SetGraphCursor(static_cast<uint16_t>(x + 25), static_cast<uint8_t>(y + 8 + 10 * i));
+    XorLineTo(static_cast<uint16_t>(x + 55), static_cast<uint8_t>(y + 8 + 10 * i));
+  }
+
+  // Midpoint circle of radius 5; points met twice cancel out, leaving gaps
+  // at the top, bottom, left and right. Where the walk stops with x = y,
+  // those eight points are XORed once more.
+  const int cx = x + 40;
+  const int cy = y + 28;
+  auto xorPoint = [](int px, int py) { XorPixel(px, py); };
+  CirclePoint end = MidpointCircle(cx, cy, 5, xorPoint);
+  if (end.y == end.x) PlotEightPoints(cx, cy, end, xorPoint);
+
+  Lcd.LineWidth = 3;
+  SetGraphCursor(static_cast<uint16_t>(x + 40), static_cast<uint8_t>(y + 28));
+  XorLineTo(static_cast<uint16_t>(x + 40), static_cast<uint8_t>(y + 17));
+}
+
+void Button14Click() {
+  if (LoadItemLocation(kItemAttitude)) DrawAttitudeSymbol(Layout.ItemX, Layout.ItemRow);
 }
 
 }  // namespace kelva

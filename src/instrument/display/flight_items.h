@@ -86,6 +86,13 @@ void UpdateTurn();
 void UpdateSlip();
 void UpdateCompass();
 
+// The fixed aircraft symbol over the attitude picture, its item's top left
+// corner at (x, y); drawn with XOR so it stays visible over sky and ground.
+void DrawAttitudeSymbol(uint16_t x, uint8_t y);
+// The symbol at the attitude item's place, when the item is on this page:
+// it follows every copy of the attitude picture to the screen.
+void Button14Click();
+
 // Shared drawing of the flight items, relative to the placement that
 // LoadItemLocation left in Layout.
 // Bresenham circle of PlotPixel points.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "instrument/core/item_options.h"
+
 namespace kelva {
 
 using ItemRoutine = void (*)();
@@ -29,12 +31,6 @@ extern LayoutState Layout;
 
 void ResetLayout();
 
-// Lookups on the current page (Core.CurrentPage). Item numbers outside 0..78
-// are never shown and have variant 0.
-bool ItemShown(int item);
-uint8_t ItemVariant(int item);
-// Replaces the current page's variant bits, keeping the other page's bits.
-void SetItemVariant(int item, uint8_t variant);
 // Placement of a shown item into ItemColumn/ItemX/ItemRow (the second set for
 // LoadSecondLocation); false and nothing changed when it is not shown.
 bool LoadItemLocation(int item);

@@ -4,6 +4,7 @@
 
 #include "hardware/e2_store.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "instrument/menus/menu_catalogue.h"
 #include "instrument/menus/menu_values.h"
 #include "instrument/menus/sensor_commands.h"

@@ -10,6 +10,7 @@
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "instrument/display/layout.h"
 #include "instrument/menus/engine_presets.h"
 #include "instrument/menus/menu_engine.h"

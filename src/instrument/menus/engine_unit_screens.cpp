@@ -3,6 +3,7 @@
 // technical menu's monitor of the raw words and record bytes in hexadecimal.
 #include "common/little_endian.h"
 #include "hardware/display.h"
+#include "hardware/sensor_mailbox.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/display/primitives.h"
@@ -21,7 +22,7 @@ uint16_t Thermocouple(int i) {
   return Air.TcInputs9to12[i - 9];
 }
 
-uint16_t FuelFlowCount() { return ReadLe16(Air.EngineRecord1 + 1); }
+uint16_t FuelFlowCount() { return ReadLe16(Mailbox.EngineRecord1 + 1); }
 
 void AppendHex(Text40& out, uint32_t value, int digits) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -109,19 +110,19 @@ void DrawEngineUnitData() {
   WriteBuffer(0, 4);
   // The records as they arrived (the type byte is 0 once taken over).
   t.clear();
-  AppendBytes(t, Air.EngineRecord2, 20);
+  AppendBytes(t, Mailbox.EngineRecord2, 20);
   WriteBuffer(0, 5);
   t.assign(Text(Tx::KoruDataFlow));
-  AppendBytes(t, Air.EngineRecord1, sizeof(Air.EngineRecord1));
+  AppendBytes(t, Mailbox.EngineRecord1, sizeof(Mailbox.EngineRecord1));
   WriteBuffer(0, 6);
   t.assign(Text(Tx::KoruDataRevBlock));
-  AppendBytes(t, Air.EngineRecord3, sizeof(Air.EngineRecord3));
+  AppendBytes(t, Mailbox.EngineRecord3, sizeof(Mailbox.EngineRecord3));
   WriteBuffer(0, 7);
   t.assign(Text(Tx::KoruDataExtra));
-  AppendBytes(t, Air.EngineRecord4, sizeof(Air.EngineRecord4));
+  AppendBytes(t, Mailbox.EngineRecord4, sizeof(Mailbox.EngineRecord4));
   WriteBuffer(0, 8);
   t.assign(Text(Tx::KoruDataExtra));
-  AppendBytes(t, Air.EngineRecord5, sizeof(Air.EngineRecord5));
+  AppendBytes(t, Mailbox.EngineRecord5, sizeof(Mailbox.EngineRecord5));
   WriteBuffer(0, 9);
 }
 

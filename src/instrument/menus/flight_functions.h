@@ -29,4 +29,11 @@ extern FlightFunctionsState FlightFunctions;
 
 void ResetFlightFunctions();
 
+// Moves the takeoff distance measurement on with the latest true airspeed and
+// altitude; an open takeoff screen is asked to redraw when its state changes.
+void AdvanceTakeoffMeasurement();
+// Every half second of the main loop and of every menu wait: the air data
+// and engine values, then the takeoff measurement.
+void HalfSecondStep();
+
 }  // namespace kelva

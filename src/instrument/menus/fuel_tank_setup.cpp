@@ -7,6 +7,7 @@
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
 #include "instrument/display/primitives.h"
 #include "instrument/menus/menu_engine.h"
 #include "instrument/menus/setup_screens.h"

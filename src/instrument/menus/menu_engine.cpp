@@ -3,6 +3,7 @@
 #include "hardware/display.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
+#include "instrument/menus/flight_functions.h"
 
 namespace kelva {
 
@@ -95,7 +96,7 @@ bool MenusMustClose() { return Core.HalfSecondCount > 200 || Menu.LeaveAllMenus 
 bool MenuServiceStep() {
   if (Core.HalfSecondFlag) {
     Core.HalfSecondFlag = 0;
-    HalfSecondUpdate();
+    HalfSecondStep();
     return false;
   }
   FastPass();
@@ -267,7 +268,7 @@ void WaitForKey() {
   for (;;) {
     FastPass();
     if (Core.HalfSecondFlag) {
-      HalfSecondUpdate();
+      HalfSecondStep();
       Core.HalfSecondFlag = 0;
     }
     if (Core.KeyCode != 0 || Core.StopRequest) return;

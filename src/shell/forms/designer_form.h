@@ -4,7 +4,7 @@
 // mouse handling on the main window's LCD picture (Image2) that picks an item
 // and drags it while the move mode is on. Everything works on the live item
 // tables of the settings and on the dialog state in `Designer`
-// (instrument/display/designer_model.h); the Qt window and the headless
+// (shell/forms/designer_model.h); the Qt window and the headless
 // runner forward their events here and show that state.
 //
 // The move mode is the instrument's design mode (Core.DesignMode): the item

@@ -1,6 +1,7 @@
 #include "shell/forms/form_controls.h"
 
-#include "hardware/sensor_windows.h"
+#include "hardware/analog_inputs.h"
+#include "shell/forms/sensor_forms.h"
 #include "shell/forms/designer_form.h"
 
 namespace kelva {
@@ -16,7 +17,7 @@ bool SetForm3Slider(int index, int32_t value) {
 
 // TForm4: the pressure sensor window; index = slider number - 1.
 bool SetForm4Slider(int index, int32_t value) {
-  Sensors.Form4ScrollBar[index] = Clamp(value, 0, kPressureSliderMax);
+  Adc.PressureSlider[index] = Clamp(value, 0, kPressureSliderMax);
   return true;
 }
 

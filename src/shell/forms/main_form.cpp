@@ -8,8 +8,11 @@
 #include "hardware/e2_store.h"
 #include "hardware/host_port.h"
 #include "hardware/key_port.h"
-#include "hardware/sensor_windows.h"
+#include "instrument/core/settings_store.h"
+#include "shell/forms/sensor_forms.h"
+#include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
+#include "shell/forms/designer_model.h"
 #include "shell/forms/ini_file.h"
 #include "text/texts.h"
 
@@ -59,25 +62,29 @@ void FormCreate() {
   // Temporary files of writes that were cut short (the program was killed)
   // would otherwise pile up.
   RemoveStaleTemporaries(Host().ProgramFolder());
-  // 1. The marker file shows the Development menu.
+  // The marker file shows the Development menu.
   MainForm.DevelopmentMenuVisible = Host().FileExists(Host().ProgramFolder() + "KMRTVW.Q57");
-  // 2. The LCD starts as background (text layer) and transparent (graphics).
+  // The LCD starts as background (text layer) and transparent (graphics).
   ResetDisplay();
-  // 3, 4. The E2 image and the clock chip RAM.
+  // The E2 image and the clock chip RAM.
   LoadE2File();
   LoadClockFile();
-  // 7. The COM port, and the sensor windows' slider positions.
+  // The COM port, and the sensor windows' slider positions.
   IniFile ini;
   if (ini.Load(IniPath()) == IniFile::LoadResult::Unreadable) ReportUnreadableIni();
   int32_t port = ini.ReadInteger("General", "PORT", 1);
   MainForm.ComPort = static_cast<uint8_t>(ClampToRange(port, 1, 8, 1));
   LoadSliderPositions(ini);
-  // 8. The caption with the firmware version.
+  // The caption with the firmware version.
   MainForm.Caption = std::string(Text(Tx::MainCaption));
   MainForm.Caption += Text(Tx::MainCaptionFirmwareSuffix);
   MainForm.Caption += Text(Tx::FirmwareVersion);
-  // 11. The start-up logo.
+  // The start-up logo.
   LoadLogoFile();
+  // The instrument's layers, and the designer's position fields for design
+  // mode.
+  ConnectInstrumentLayers();
+  ConnectDesignerToDesignMode();
 }
 
 void Button1Click() {

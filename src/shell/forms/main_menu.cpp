@@ -1,9 +1,14 @@
 #include "shell/forms/main_menu.h"
 
+#include <string>
+#include <vector>
+
 #include "hardware/host_port.h"
+#include "instrument/display/layout.h"
 #include "link/panel_file.h"
 #include "shell/forms/designer_form.h"
 #include "shell/forms/main_form.h"
+#include "text/texts.h"
 
 namespace kelva {
 namespace {
@@ -45,6 +50,57 @@ const MainMenuEntry* FindMainMenuEntry(std::string_view handler) {
   for (int i = 0; i < kMainMenuCount; ++i)
     if (handler == kMainMenu[i].handler) return &kMainMenu[i];
   return nullptr;
+}
+
+namespace {
+
+constexpr const char* kPanelFileExtension = "pcf";
+
+FileDialogRequest PanelDialog(Tx title, bool mustExist) {
+  FileDialogRequest request;
+  request.title = Text(title);
+  request.filter = Text(Tx::PanelFileFilter);
+  request.defaultExtension = kPanelFileExtension;
+  request.initialFolder = PanelFile.LastFolder.empty() ? Host().ProgramFolder() : PanelFile.LastFolder;
+  request.mustExist = mustExist;
+  return request;
+}
+
+void RememberFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos) PanelFile.LastFolder = path.substr(0, slash + 1);
+}
+
+bool CheckRunning() {
+  if (MainForm.SimulationRunning) return true;
+  Host().ShowMessage(Text(Tx::MsgSimulationNotRunning));
+  return false;
+}
+
+}  // namespace
+
+void Savepanellayout1Click() {
+  if (!CheckRunning()) return;
+  std::string path;
+  if (!Host().AskSaveFileName(PanelDialog(Tx::PanelFileSaveTitle, false), path)) return;
+  RememberFolder(path);
+  uint8_t file[kPanelFileSize];
+  BuildPanelFile(file);
+  // Written whole or not at all: a failed write leaves an older file as it was.
+  if (!Host().WriteFile(path, file, sizeof file)) ReportFileError(path);
+}
+
+void Loadpanellayout1Click() {
+  if (!CheckRunning()) return;
+  std::string path;
+  if (!Host().AskOpenFileName(PanelDialog(Tx::PanelFileLoadTitle, true), path)) return;
+  RememberFolder(path);
+  std::vector<uint8_t> data;
+  if (!Host().ReadFile(path, kPanelFileSize, data)) {
+    ReportFileError(path);
+    return;
+  }
+  if (ApplyPanelFile(data.data(), data.size())) FullRedraw();
 }
 
 void PressureSensors1Click() { Host().ShowWindow(HostWindow::PressureSensors); }

@@ -30,6 +30,12 @@ extern const int kTopMenuCount;
 // The entry with this handler name, or nullptr.
 const MainMenuEntry* FindMainMenuEntry(std::string_view handler);
 
+// "&Save panel layout" and "&Load panel layout" of the File menu: the panel
+// file of the running instrument through the save and open dialogs, which
+// start in the folder chosen last.
+void Savepanellayout1Click();
+void Loadpanellayout1Click();
+
 // The Simulate menu's window entries: show the pressure sensor, engine data
 // unit and attitude/heading sensor windows (or bring them forward).
 void PressureSensors1Click();

@@ -17,7 +17,7 @@
 #include <QTimer>
 
 #include "instrument/core/firmware.h"
-#include "instrument/display/designer_model.h"
+#include "shell/forms/designer_model.h"
 #include "shell/forms/designer_form.h"
 #include "shell/qt/qt_host.h"
 #include "shell/qt/qt_text.h"

@@ -8,7 +8,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include "hardware/sensor_windows.h"
+#include "hardware/analog_inputs.h"
+#include "shell/forms/sensor_forms.h"
 #include "instrument/core/air_data.h"
 #include "shell/qt/engine_unit_picture.h"
 #include "shell/qt/qt_host.h"
@@ -232,12 +233,12 @@ QScrollBar* TForm4::ScrollBar(int n) const { return n >= 1 && n <= kSliderCount 
 QLabel* TForm4::ValueLabel(int n) const { return n >= 1 && n <= kSliderCount ? values_[n - 1] : nullptr; }
 
 void TForm4::Refresh() {
-  for (int n = 1; n <= kSliderCount; ++n) SetQuietly(scrollBars_[n - 1], values_[n - 1], Sensors.Form4ScrollBar[n - 1]);
+  for (int n = 1; n <= kSliderCount; ++n) SetQuietly(scrollBars_[n - 1], values_[n - 1], Adc.PressureSlider[n - 1]);
 }
 
 void TForm4::ScrollBarChange(int n, int position) {
   // The instrument reads these positions whenever it measures.
-  Sensors.Form4ScrollBar[n - 1] = position;
+  Adc.PressureSlider[n - 1] = position;
   ShowValue(values_[n - 1], position);
 }
 

@@ -1,4 +1,6 @@
-#include "instrument/display/designer_model.h"
+#include "shell/forms/designer_model.h"
+
+#include "instrument/app/design_mode.h"
 
 namespace kelva {
 
@@ -21,5 +23,7 @@ void ShowDesignerPosition(int page, int horizontal, int vertical) {
   SetDecimal(page == 0 ? Designer.Edit2 : Designer.Edit4, vertical);
   ++Designer.Revision;
 }
+
+void ConnectDesignerToDesignMode() { SetDesignPositionSink(ShowDesignerPosition); }
 
 }  // namespace kelva

@@ -1,16 +1,19 @@
-#include "instrument/core/reset.h"
+#include "shell/forms/program_reset.h"
 
 #include "hardware/analog_inputs.h"
 #include "hardware/clock_chip.h"
 #include "hardware/display.h"
 #include "hardware/e2_store.h"
 #include "hardware/key_port.h"
-#include "hardware/sensor_windows.h"
+#include "hardware/sensor_mailbox.h"
+#include "shell/forms/sensor_forms.h"
+#include "instrument/app/firmware_main.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
-#include "instrument/display/designer_model.h"
+#include "instrument/core/settings_store.h"
+#include "shell/forms/designer_model.h"
 #include "instrument/display/engine_items.h"
 #include "instrument/display/flight_items.h"
 #include "instrument/display/layout.h"
@@ -32,7 +35,9 @@ void ResetProgramState() {
   ResetAnalogInputs();
   ResetKeyPort();
   ResetSensorWindows();
+  ResetSensorMailbox();
   ResetSettings();
+  ResetSettingsStore();
   ResetCore();
   ResetAirData();
   ResetFlightLog();
@@ -48,6 +53,8 @@ void ResetProgramState() {
   ResetFlightFunctions();
   ResetSensorReport();
   ResetMainForm();
+  ConnectInstrumentLayers();
+  ConnectDesignerToDesignMode();
 }
 
 }  // namespace kelva

@@ -1,11 +1,10 @@
-// The panel design mode of the main loop: the bezel keys pick an item of the
-// current page, move it and step its variant; the selected item carries a
-// crossed rectangle and its name, and its position goes to the designer.
+#include "instrument/app/design_mode.h"
+
 #include "hardware/display.h"
 #include "hardware/e2_store.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
-#include "instrument/display/designer_model.h"
+#include "instrument/core/settings_store.h"
 #include "instrument/display/item_names.h"
 #include "instrument/display/layout.h"
 #include "text/texts.h"
@@ -15,6 +14,8 @@ namespace {
 
 constexpr uint8_t kLastItem = kNumberOfItems - 1;
 constexpr uint8_t kNoMark = 0xFF;
+
+DesignPositionSink PositionSink = nullptr;
 
 uint8_t FollowingItem(uint8_t item) { return item >= kLastItem ? 0 : static_cast<uint8_t>(item + 1); }
 uint8_t PrecedingItem(uint8_t item) {
@@ -149,7 +150,9 @@ void ShowItemMarker(uint8_t item) {
   WriteText();
   Lcd.DoubleHeight = 0;
 
-  ShowDesignerPosition(Core.CurrentPage, Layout.ItemX, Layout.ItemRow);
+  if (PositionSink != nullptr) PositionSink(Core.CurrentPage, Layout.ItemX, Layout.ItemRow);
 }
+
+void SetDesignPositionSink(DesignPositionSink sink) { PositionSink = sink; }
 
 }  // namespace kelva

@@ -1,7 +1,9 @@
 // Behaviour of the three sensor simulator windows, without any toolkit: the
 // engine data unit window (TForm3, 21 sliders), the pressure sensor window
-// (TForm4, 2 vertical sliders) and the attitude/heading sensor window (TForm5).
-// The Qt views show these positions and forward their events here.
+// (TForm4, 2 vertical sliders, read directly as analogue inputs) and the
+// attitude/heading sensor window (TForm5). The engine data unit and the
+// attitude sensor post what they send to the instrument in the sensor
+// mailbox. The Qt views show these positions and forward their events here.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +11,11 @@
 namespace kelva {
 
 constexpr int kEngineUnitSliders = 21;
-constexpr int kPressureSliders = 2;
 
 struct SensorWindowsState {
   // TForm3.ScrollBar1..21 (index 0..20) and their maxima.
   int32_t Form3ScrollBar[kEngineUnitSliders] = {};
-  // TForm4.ScrollBar1..2 (index 0..1), 0..4095, 0 at the top.
-  int32_t Form4ScrollBar[kPressureSliders] = {};
+  // TForm4's two sliders are the analogue inputs' (Adc.PressureSlider).
   // TForm5: heading (ScrollBar5), turn rate (1), pitch (4), bank (2), slip (3).
   int32_t Form5ScrollBar[6] = {};  // index = control number, 0 unused
   uint8_t EngineUnitOn = 0;
@@ -24,14 +24,13 @@ extern SensorWindowsState Sensors;
 
 // Ranges of the sliders.
 int32_t Form3SliderMax(int index);  // index 0..20
-constexpr int32_t kPressureSliderMax = 4095;
 int32_t Form5SliderMin(int control);
 int32_t Form5SliderMax(int control);
 
 void ResetSensorWindows();
 
-// The engine data unit's once-a-second step (every 40th Timer1 tick): fills
-// the five engine data records from the sliders and hands them over.
+// The engine data unit's once-a-second step (every 40th Timer1 tick): posts
+// the five engine data records built from the sliders.
 void EngineUnitStep();
 // TForm3.Button1 ("Switch KORU on/off").
 void Form3Button1Click();

@@ -54,5 +54,7 @@ void ResetDesignerModel();
 // Shows a horizontal and a vertical position in the field pair of a page
 // (0 = page 1: Edit1/Edit2, otherwise page 2: Edit3/Edit4) as decimal text.
 void ShowDesignerPosition(int page, int horizontal, int vertical);
+// Lets the instrument's design mode show its marked item's position here.
+void ConnectDesignerToDesignMode();
 
 }  // namespace kelva

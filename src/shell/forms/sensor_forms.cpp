@@ -1,10 +1,12 @@
-#include "hardware/sensor_windows.h"
+#include "shell/forms/sensor_forms.h"
 
 #include <string>
 
+#include "common/little_endian.h"
+#include "hardware/analog_inputs.h"
 #include "hardware/host_port.h"
+#include "hardware/sensor_mailbox.h"
 #include "instrument/core/air_data.h"
-#include "instrument/core/firmware.h"
 #include "shell/forms/ini_file.h"
 #include "text/texts.h"
 
@@ -42,10 +44,7 @@ void ResetSensorWindows() { Sensors = SensorWindowsState{}; }
 
 namespace {
 
-void PutWord(uint8_t* record, int offset, int32_t value) {
-  record[offset] = static_cast<uint8_t>(value);
-  record[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
+void PutWord(uint8_t* record, int offset, int32_t value) { WriteLe16(record + offset, static_cast<uint16_t>(value)); }
 
 // TForm3.ScrollBar<n> position.
 int32_t Slider(int n) { return Sensors.Form3ScrollBar[n - 1]; }
@@ -58,27 +57,25 @@ void EngineUnitStep() {
   // level 1, two unused words, CHT/carb ice.
   const int32_t inputs[11] = {Slider(1),  Slider(2),  Slider(3), Slider(4), Slider(15), Slider(13),
                               Slider(16), Slider(18), 0,         0,         Slider(14)};
-  Air.EngineRecord2[0] = 2;
-  for (int w = 0; w < 11; ++w) PutWord(Air.EngineRecord2, 1 + 2 * w, inputs[w]);
+  Mailbox.EngineRecord2[0] = 2;
+  for (int w = 0; w < 11; ++w) PutWord(Mailbox.EngineRecord2, 1 + 2 * w, inputs[w]);
   // Thermocouples 9..12, fuel level 2/FP, manifold pressure; the type last.
-  for (int k = 0; k < 4; ++k) PutWord(Air.EngineRecord5, 1 + 2 * k, Slider(9 + k));
-  PutWord(Air.EngineRecord5, 9, Slider(19));
-  PutWord(Air.EngineRecord5, 11, Slider(21));
-  Air.EngineRecord5[0] = 5;
+  for (int k = 0; k < 4; ++k) PutWord(Mailbox.EngineRecord5, 1 + 2 * k, Slider(9 + k));
+  PutWord(Mailbox.EngineRecord5, 9, Slider(19));
+  PutWord(Mailbox.EngineRecord5, 11, Slider(21));
+  Mailbox.EngineRecord5[0] = 5;
   // Rev counter period, never below 100.
   int32_t period = Slider(20) * 10;
   if (period < 100) period = 100;
-  Air.EngineRecord3[0] = 3;
-  PutWord(Air.EngineRecord3, 1, period);
-  Air.EngineRecord4[0] = 4;
-  for (int k = 0; k < 4; ++k) PutWord(Air.EngineRecord4, 1 + 2 * k, Slider(5 + k));
-  Air.EngineRecord1[0] = 1;
-  PutWord(Air.EngineRecord1, 1, Slider(17));
+  Mailbox.EngineRecord3[0] = 3;
+  PutWord(Mailbox.EngineRecord3, 1, period);
+  Mailbox.EngineRecord4[0] = 4;
+  for (int k = 0; k < 4; ++k) PutWord(Mailbox.EngineRecord4, 1 + 2 * k, Slider(5 + k));
+  Mailbox.EngineRecord1[0] = 1;
+  PutWord(Mailbox.EngineRecord1, 1, Slider(17));
   // Hand the records over as just arrived.
-  Air.RecordInterval = Core.RecordTicks;
-  Core.RecordTicks = 0;
-  Core.EngineDataTimeout = 6;
-  Air.GForce = 260;  // 1.01 g
+  EngineRecordsArrived();
+  PostGForce(260);  // 1.01 g
 }
 
 void Form3Button1Click() { Sensors.EngineUnitOn = Sensors.EngineUnitOn ? 0 : 1; }
@@ -97,26 +94,19 @@ bool Form5ScrollBarChange(int control, int32_t position) {
   return true;
 }
 
-void Form5ScrollBar1Change() { Air.AttitudeTurnRate = Sensors.Form5ScrollBar[1]; }
+void Form5ScrollBar1Change() { PostTurnRate(Sensors.Form5ScrollBar[1]); }
 
-void Form5ScrollBar2Change() {
-  // Keeps a present sensor present; does not switch an absent one on.
-  Air.NewAttitudeData = 1;
-  Air.AttitudeDataTimer = 255;
-  Air.AttitudePitch = Sensors.Form5ScrollBar[4];
-  Air.AttitudeBank = Sensors.Form5ScrollBar[2];
-}
+// Pitch and bank keep a present sensor present; they do not switch an absent
+// one on.
+void Form5ScrollBar2Change() { PostAttitude(Sensors.Form5ScrollBar[4], Sensors.Form5ScrollBar[2]); }
 
-void Form5ScrollBar3Change() { Air.AttitudeSlip = Sensors.Form5ScrollBar[3]; }
+void Form5ScrollBar3Change() { PostSlip(Sensors.Form5ScrollBar[3]); }
 
-void Form5ScrollBar5Change() { Air.AttitudeHeading = Sensors.Form5ScrollBar[5]; }
+void Form5ScrollBar5Change() { PostHeading(Sensors.Form5ScrollBar[5]); }
 
 void Form5Button1Click() {
-  Air.AttitudeSensorOn = Air.AttitudeSensorOn ? 0 : 1;
-  Air.AttitudePitch = Sensors.Form5ScrollBar[4];
-  Air.AttitudeBank = Sensors.Form5ScrollBar[2];
-  Air.AttitudeDataTimer = 255;
-  Air.NewAttitudeData = 1;
+  PostAttitudeSwitchPress();
+  PostAttitude(Sensors.Form5ScrollBar[4], Sensors.Form5ScrollBar[2]);
 }
 
 void LoadSliderPositions(const IniFile& ini) {
@@ -134,7 +124,7 @@ void LoadSliderPositions(const IniFile& ini) {
   };
   for (int n = 1; n <= kEngineUnitSliders; ++n)
     Sensors.Form3ScrollBar[n - 1] = load("settings", n, Form3SliderMax(n - 1), 100);
-  for (int n = 1; n <= kPressureSliders; ++n) Sensors.Form4ScrollBar[n - 1] = load("settings2", n, kPressureSliderMax, 500);
+  for (int n = 1; n <= kPressureSliders; ++n) Adc.PressureSlider[n - 1] = load("settings2", n, kPressureSliderMax, 500);
   if (reset.empty()) return;
   std::string text(Text(Tx::MsgSlidersResetPrefix));
   text += Host().ProgramFolder() + "sm.ini";
@@ -147,7 +137,7 @@ void StoreSliderPositions(IniFile& ini) {
   for (int n = 1; n <= kEngineUnitSliders; ++n)
     ini.WriteInteger("settings", "Slider" + std::to_string(n), Sensors.Form3ScrollBar[n - 1]);
   for (int n = 1; n <= kPressureSliders; ++n)
-    ini.WriteInteger("settings2", "Slider" + std::to_string(n), Sensors.Form4ScrollBar[n - 1]);
+    ini.WriteInteger("settings2", "Slider" + std::to_string(n), Adc.PressureSlider[n - 1]);
 }
 
 }  // namespace kelva

@@ -6,6 +6,7 @@
 #include "hardware/e2_store.h"
 #include "hardware/host_port.h"
 #include "hardware/key_port.h"
+#include "hardware/link_hooks.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"
@@ -136,6 +137,7 @@ void FirmwareMain() {
   Air.TankCalibrationValid = 1;
   Air.MasterDataMissing = 1;
   HalfSecondUpdate();
+  RunLinkPowerOnHook();
   Air.FirstRotorPass = 1;
   // 18.
   if (Core.InFlight) Core.FlightEndDelay = 30;

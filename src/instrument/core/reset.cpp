@@ -20,8 +20,11 @@
 #include "instrument/menus/menu_catalogue.h"
 #include "instrument/menus/menu_engine.h"
 #include "instrument/menus/sensor_commands.h"
+#include "link/link.h"
 #include "link/panel_file.h"
+#include "shell/forms/comm_port.h"
 #include "shell/forms/main_form.h"
+#include "shell/forms/port_dialog.h"
 
 namespace kelva {
 
@@ -39,6 +42,7 @@ void ResetProgramState() {
   ResetLayout();
   ResetDesignerModel();
   ResetPanelFile();
+  ResetLink();
   ResetFlightItems();
   ResetEngineItems();
   ResetReadouts();
@@ -48,6 +52,8 @@ void ResetProgramState() {
   ResetFlightFunctions();
   ResetSensorReport();
   ResetMainForm();
+  ResetPortMap();
+  ResetPortDialog();
 }
 
 }  // namespace kelva

@@ -10,6 +10,8 @@
 #include "hardware/key_port.h"
 #include "hardware/sensor_windows.h"
 #include "instrument/core/firmware.h"
+#include "link/link.h"
+#include "shell/forms/comm_port.h"
 #include "shell/forms/ini_file.h"
 #include "text/texts.h"
 
@@ -54,16 +56,23 @@ void FormCreate() {
   // 3, 4. The E2 image and the clock chip RAM.
   LoadE2File();
   LoadClockFile();
-  // 7. The COM port, and the sensor windows' slider positions.
+  // 6. The link receiver idle.
+  ResetLinkReceiver();
+  // 7. The COM port with the devices of the ports, and the sensor windows'
+  // slider positions.
   IniFile ini;
   ini.Load(IniPath());
   int32_t port = ini.ReadInteger("General", "PORT", 1);
   MainForm.ComPort = static_cast<uint8_t>(ClampToRange(port, 1, 8, 1));
+  LoadPortMap(ini);
   LoadSliderPositions(ini);
   // 8. The caption with the firmware version.
   MainForm.Caption = std::string(Text(Tx::MainCaption));
   MainForm.Caption += Text(Tx::MainCaptionFirmwareSuffix);
   MainForm.Caption += Text(Tx::FirmwareVersion);
+  Host().SetMainCaption(MainForm.Caption);
+  // 9, 10. The USB-serial bridge or the COM port.
+  OpenLink();
   // 11. The start-up logo.
   LoadLogoFile();
 }
@@ -77,6 +86,7 @@ void Button1Click() {
 void Timer1Timer() {
   TimerTick();
   ++MainForm.HostTickCount;
+  LinkTimerTick();
   if (MainForm.HostTickCount > 39) {
     MainForm.HostTickCount = 0;
     EngineUnitStep();
@@ -97,7 +107,9 @@ void FormCloseQuery() {
   IniFile ini;
   ini.Load(IniPath());
   StoreSliderPositions(ini);
+  CloseLink();
   ini.WriteInteger("General", "PORT", MainForm.ComPort);
+  StorePortMap(ini);
   if (!ini.Save(IniPath())) ReportFileError(IniPath());
   MainForm.Closed = true;
 }

@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
 
   kelva::QtHost host(dataDir);
   kelva::SetHost(&host);
+  host.UseSerialDevices(true);
   kelva::TForm1 form1(host);
   form1.FormCreate();
   // The sensor windows, hidden until the Simulate menu shows them; created

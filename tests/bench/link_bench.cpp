@@ -74,7 +74,11 @@ void BM_IdentityAndBlockReadsAtWireSpeed(benchmark::State& state) {
     if (seconds / kWireSeconds > worst) worst = seconds / kWireSeconds;
   }
   state.counters["wire_ratio"] = worst;
-  if (worst > 1.1) state.SkipWithError("slower than 1.1 times the wire time");
+  if (worst > 1.1) {
+    static char message[80];
+    std::snprintf(message, sizeof message, "%.3f times the wire time, more than 1.1", worst);
+    state.SkipWithError(message);
+  }
 
   host.SerialClose(kelva::SerialLine::Com);
   kelva::SetHost(nullptr);

@@ -142,11 +142,31 @@ TEST(LinkHeadless, ThePortOpensAtStartAndTheCaptionIsSet) {
 TEST(LinkHeadless, AnUnavailablePortAtStartIsReported) {
   TempDir dir;
   WriteSmIni(dir, "[General]\nPORT=9\n[Ports]\nCOM1=" + (dir / "no-such-tty") + "\nUSB=off\n");
-  const auto trace = RunDevicesAndReadTrace(dir, "wait 0.2\n");
-  EXPECT_GE(IndexOf(trace,
-                    "message \"Comms port COM1 is not available, please use \\\"setup\\\" to choose an available "
-                    "port.\""),
-            0);
+  // The first opening of the dialog checks COM1, which counts as a click
+  // and tries the port again; a click on the checked button and later
+  // openings do nothing.
+  const auto trace = RunDevicesAndReadTrace(dir,
+                                            "wait 0.2\n"
+                                            "menu SetupQuorvexcommsport1Click\n"
+                                            "click TForm6.RadioButton1\n"
+                                            "click TForm6.BitBtn2\n"
+                                            "menu SetupQuorvexcommsport1Click\n"
+                                            "click TForm6.BitBtn1\n");
+  const int atStart = IndexOf(trace,
+                              "message \"Comms port COM1 is not available, please use \\\"setup\\\" to choose an "
+                              "available port.\"");
+  ASSERT_GE(atStart, 0);
+  const int shown = IndexOf(trace, "window TForm6 show");
+  EXPECT_GT(shown, atStart);
+  EXPECT_EQ(trace[shown - 1].event,
+            "message \"The selected port COM1 is not available, please choose another if possible or free this port "
+            "if it is in use by another application.\"");
+  EXPECT_EQ(CountStartingWith(trace, "message"), 2);
+  EXPECT_EQ(CountStartingWith(trace, "window TForm6 show"), 2);
+  EXPECT_EQ(CountStartingWith(trace, "window TForm6 hide"), 2);
+  IniFile ini;
+  ini.Parse(ReadText(dir / "data/sm.ini"));
+  EXPECT_EQ(ini.ReadInteger("General", "PORT", 0), 1);
 }
 
 TEST(LinkHeadless, ChoosingAnUnavailablePortKeepsTheNumberAndLeavesThePortClosed) {

@@ -163,5 +163,54 @@ TEST(LinkPeer, StreamedRecordsArriveWhileTheProgramPumps) {
   EXPECT_EQ(Link.BadFrames, 0u);
 }
 
+TEST(LinkPeer, CommandLineOptions) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    const char* error;  // part of the message
+  } cases[] = {
+      {{"--stream", "attitude,master", "--rate", "25", "--paced"}, true, ""},
+      {{"--drop-every", "3", "--corrupt-check", "2", "--corrupt-sum", "4", "--stop-after", "9"}, true, ""},
+      {{"--identity", "XY123456789", "--version", "999999Z", "--link", "/tmp/x", "--image", "e2.bin"}, true, ""},
+      {{"--stream", "altitude"}, false, "--stream takes attitude, heading and master"},
+      {{"--rate", "0"}, false, "--rate needs 1..100"},
+      {{"--drop-every", "-1"}, false, "--drop-every needs a whole number"},
+      {{"--bogus"}, false, "unknown option --bogus"},
+      {{"--link"}, false, "--link needs a value"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = {"kelva-peer"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    PeerOptions options;
+    std::string error;
+    bool help = false;
+    EXPECT_EQ(peer::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error, help), c.ok) << words[1];
+    EXPECT_NE(error.find(c.error), std::string::npos) << words[1] << ": " << error;
+  }
+  PeerOptions options;
+  std::string error;
+  bool help = false;
+  std::vector<std::string> words = {"kelva-peer", "--stream", "heading", "--corrupt-sum", "4"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  ASSERT_TRUE(peer::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error, help));
+  EXPECT_TRUE(options.streamHeading);
+  EXPECT_FALSE(options.streamAttitude);
+  EXPECT_EQ(options.corruptSumEvery, 4);
+}
+
+TEST(LinkPeer, ASpoiledBlockSumReachesTheProgramAsItIs) {
+  PeerOptions options;
+  options.corruptSumEvery = 1;
+  PeerLink link{options};
+  ASSERT_TRUE(link.Request({8, 0, 0, 0}));
+  uint8_t sum = 0;
+  for (int i = 0; i < 16; ++i) sum = static_cast<uint8_t>(sum + Link.BlockReply[i]);
+  EXPECT_NE(Link.BlockReply[16], sum);
+  EXPECT_EQ(Link.BadFrames, 0u);
+}
+
 }  // namespace
 }  // namespace kelva::headless::test

@@ -113,8 +113,17 @@ bool ParseOptions(int argc, char** argv, PeerOptions& o, std::string& error, boo
       o.verbose = true;
       continue;
     }
+    static const std::string_view kValueOptions[] = {"--link", "--image", "--ram", "--identity", "--version",
+                                                     "--stream", "--rate", "--drop-every", "--corrupt-check",
+                                                     "--corrupt-sum", "--stop-after"};
+    bool known = false;
+    for (std::string_view name : kValueOptions) known = known || arg == name;
+    if (!known) {
+      error = "unknown option " + std::string(arg);
+      return false;
+    }
     if (i + 1 >= argc) {
-      error = std::string(arg) + (arg.rfind("--", 0) == 0 ? " needs a value" : ": unknown argument");
+      error = std::string(arg) + " needs a value";
       return false;
     }
     const std::string value = argv[++i];
@@ -164,9 +173,6 @@ bool ParseOptions(int argc, char** argv, PeerOptions& o, std::string& error, boo
       if (!count(o.corruptSumEvery)) return false;
     } else if (arg == "--stop-after") {
       if (!count(o.stopAfter)) return false;
-    } else {
-      error = "unknown option " + std::string(arg);
-      return false;
     }
   }
   return true;

@@ -36,6 +36,8 @@ bool PosixSerialLine::Open(const std::string& device) {
     ::close(fd);
     return false;
   }
+  // Like a port just opened: nothing of what came before is waiting.
+  ::tcflush(fd, TCIOFLUSH);
   fd_ = fd;
   failed_ = false;
   return true;

@@ -389,16 +389,22 @@ void Peer::SendFrame(const uint8_t* payload, std::size_t length, uint8_t checkFl
 
 void Peer::Send(const uint8_t* data, std::size_t size) {
   if (!options_.paced) {
+    // A wire does not wait for its listener: when nobody reads the line and
+    // its buffer is full, what does not fit within 100 ms is lost.
     std::size_t done = 0;
+    bool waited = false;
     while (done < size) {
       const ssize_t n = ::write(master_, data + done, size - done);
       if (n > 0) {
         done += static_cast<std::size_t>(n);
-      } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-        return;
-      } else {
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && errno == EAGAIN && !waited) {
         pollfd p{master_, POLLOUT, 0};
         ::poll(&p, 1, 100);
+        waited = true;
+      } else {
+        return;
       }
     }
     return;
@@ -410,11 +416,7 @@ void Peer::Send(const uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     at += kByteNs;
     SleepUntil(at);
-    while (::write(master_, data + i, 1) != 1) {
-      if (errno != EINTR && errno != EAGAIN) return;
-      pollfd p{master_, POLLOUT, 0};
-      ::poll(&p, 1, 100);
-    }
+    if (::write(master_, data + i, 1) != 1 && errno != EINTR) return;
   }
   wireOutNs_ = at;
 }

@@ -173,6 +173,8 @@ bool QtHost::SerialOpen(SerialLine line, const std::string& device, SerialReceiv
     delete port;
     return false;
   }
+  // Like a port just opened: nothing of what came before is waiting.
+  port->clear();
   lines_[i] = port;
   lineFailed_[i] = false;
   if (onReceive) QObject::connect(port, &QSerialPort::readyRead, port, [onReceive] { onReceive(); });

@@ -280,5 +280,21 @@ TEST(LinkHeadless, ADualPanelSlaveShowsItsMastersRecords) {
   EXPECT_EQ(Air.EngineRpm >= 2250 && Air.EngineRpm <= 2550, true) << Air.EngineRpm;
 }
 
+TEST(LinkHeadless, TheRunnerOpensTheDevicesUnlessToldNotTo) {
+  const struct {
+    const char* option;
+    int messages;
+  } cases[] = {{"", 1}, {"--no-serial", 0}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteSmIni(dir, "[Ports]\nCOM1=" + (dir / "no-such-tty") + "\nUSB=off\n");
+    WriteText(dir / "script.txt", "wait 0.1\n");
+    const std::string command = std::string(KELVA_HEADLESS_EXE) + " " + c.option + " --data-dir " + (dir / "data") +
+                                " --trace " + (dir / "trace.txt") + " " + (dir / "script.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(CountStartingWith(ReadTrace(dir / "trace.txt"), "message \"Comms port COM1"), c.messages) << command;
+  }
+}
+
 }  // namespace
 }  // namespace kelva::headless::test

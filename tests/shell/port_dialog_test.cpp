@@ -109,6 +109,34 @@ class PortDialogTest : public QObject, public ShellRun {
     stop = true;
     thread.join();
   }
+
+  void theUsbBridgeIsPolledByTimer4() {
+    peer::PeerOptions options;
+    options.imagePath = dataDir_->filePath(QStringLiteral("peer-e2.bin")).toStdString();
+    options.streamHeading = true;
+    options.rateHz = 20;
+    peer::Peer instrument(options);
+    std::string error;
+    QVERIFY2(instrument.Open(error), error.c_str());
+    ResetProgramState();
+    WriteDataFile(QStringLiteral("sm.ini"),
+                  QStringLiteral("[Ports]\nCOM1=%1\nUSB=%2\n")
+                      .arg(Missing(), QString::fromStdString(instrument.DevicePath()))
+                      .toUtf8());
+    std::atomic<bool> stop{false};
+    std::thread thread([&] { instrument.Run(stop); });
+    CreateMainWindowWithDevices();
+    // The bridge carries the link; the COM port is not tried.
+    QCOMPARE(host_->messages.size(), std::size_t{0});
+    QVERIFY(form_->windowTitle().endsWith(QStringLiteral(" USB")));
+    QVERIFY(form_->Timer4()->isActive());
+    QCOMPARE(form_->Timer4()->interval(), 10);
+    QVERIFY(!host_->SerialPort(SerialLine::Com));
+    QTRY_VERIFY_WITH_TIMEOUT(Air.HeadingRecordCount >= 10, 5000);
+    EndRun();
+    stop = true;
+    thread.join();
+  }
 };
 
 }  // namespace kelva::testing

@@ -89,12 +89,14 @@ class PortDialogTest : public QObject, public ShellRun {
     options.imagePath = dataDir_->filePath(QStringLiteral("peer-e2.bin")).toStdString();
     options.streamAttitude = true;
     options.rateHz = 20;
+    // Through a link to the device, as kelva-peer --link makes it.
+    options.linkPath = dataDir_->filePath(QStringLiteral("peer-tty")).toStdString();
     peer::Peer instrument(options);
     std::string error;
     QVERIFY2(instrument.Open(error), error.c_str());
     ResetProgramState();
     WriteDataFile(QStringLiteral("sm.ini"),
-                  QStringLiteral("[Ports]\nCOM1=%1\nUSB=off\n").arg(QString::fromStdString(instrument.DevicePath())).toUtf8());
+                  QStringLiteral("[Ports]\nCOM1=%1\nUSB=off\n").arg(QString::fromStdString(options.linkPath)).toUtf8());
     std::atomic<bool> stop{false};
     std::thread thread([&] { instrument.Run(stop); });
     CreateMainWindowWithDevices();

@@ -96,6 +96,40 @@ bool HostPort::WriteFile(const std::string& path, const uint8_t* data, std::size
   return WriteFileAtomically(path, data, size);
 }
 
+bool HostPort::SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive) {
+  (void)device;
+  (void)onReceive;
+  silentLineOpen_[static_cast<int>(line)] = true;
+  return true;
+}
+
+void HostPort::SerialClose(SerialLine line) { silentLineOpen_[static_cast<int>(line)] = false; }
+
+bool HostPort::SerialIsOpen(SerialLine line) { return silentLineOpen_[static_cast<int>(line)]; }
+
+bool HostPort::SerialWrite(SerialLine line, const uint8_t* data, std::size_t size) {
+  (void)data;
+  (void)size;
+  return silentLineOpen_[static_cast<int>(line)];
+}
+
+long HostPort::SerialWaiting(SerialLine line) {
+  (void)line;
+  return 0;
+}
+
+long HostPort::SerialRead(SerialLine line, uint8_t* data, std::size_t max) {
+  (void)line;
+  (void)data;
+  (void)max;
+  return 0;
+}
+
+std::string HostPort::FindUsbSerialDevice(uint16_t vendorId) {
+  (void)vendorId;
+  return std::string();
+}
+
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, std::size_t size) {
   std::string temp = path + ".tmp-XXXXXX";
   int fd = ::mkstemp(temp.data());

@@ -36,8 +36,16 @@ struct FileDialogRequest {
 enum class PathKind { Missing, File, Folder, Other };
 
 // Host windows that the application's menu shows by name.
-enum class HostWindow { EngineDataUnit, PressureSensors, AttitudeSensor, PanelDesigner };
-constexpr int kHostWindowCount = 4;
+enum class HostWindow { EngineDataUnit, PressureSensors, AttitudeSensor, PanelDesigner, PortDialog };
+constexpr int kHostWindowCount = 5;
+
+// The two serial lines of the link to a real instrument: the COM port
+// (Comm1) and the USB-serial bridge.
+enum class SerialLine { Com, Usb };
+constexpr int kSerialLineCount = 2;
+// Called by the host, as one of its events inside the pumps, while received
+// bytes wait on a line opened with it.
+using SerialReceiveHandler = void (*)();
 
 class HostPort {
  public:
@@ -89,6 +97,39 @@ class HostPort {
   // Replaces the whole file atomically (temporary file, then rename); false on
   // failure, in which case the old file is untouched and no temporary remains.
   virtual bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size);
+
+  // The main window's caption.
+  virtual void SetMainCaption(std::string_view caption) { (void)caption; }
+  // Shows a dialog window and handles host events until HideWindow closes it.
+  // A host without windows returns at once.
+  virtual void ShowModal(HostWindow which) { (void)which; }
+  // Hides a window (ends ShowModal of a dialog).
+  virtual void HideWindow(HostWindow which) { (void)which; }
+
+  // Serial lines: 19200 baud, 8 data bits, no parity, 1 stop bit, no flow
+  // control, opened by device path. The defaults are those of a host without
+  // serial devices: every port opens as a line with nothing at its far end
+  // (writes vanish, nothing arrives) and no USB bridge is ever found.
+  //
+  // Opens `device` (closing what the line had open); false when it cannot be
+  // opened, the line is then closed. `onReceive` (may be nullptr) runs as a
+  // host event while received bytes wait.
+  virtual bool SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive);
+  virtual void SerialClose(SerialLine line);
+  virtual bool SerialIsOpen(SerialLine line);
+  // Sends the bytes; false when the line is closed or failed.
+  virtual bool SerialWrite(SerialLine line, const uint8_t* data, std::size_t size);
+  // Received bytes waiting, without waiting; -1 when the line failed (a
+  // device that went away).
+  virtual long SerialWaiting(SerialLine line);
+  // Takes up to `max` waiting bytes without waiting; -1 when the line failed.
+  virtual long SerialRead(SerialLine line, uint8_t* data, std::size_t max);
+  // The device path of a USB-serial bridge whose USB vendor id is
+  // `vendorId`, or "" when none is plugged in.
+  virtual std::string FindUsbSerialDevice(uint16_t vendorId);
+
+ private:
+  bool silentLineOpen_[kSerialLineCount] = {};
 };
 
 // The host of this process; set by the host program before anything runs.

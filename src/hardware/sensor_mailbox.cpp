@@ -31,12 +31,27 @@ void PostHeading(int32_t heading) {
 
 void PostAttitudeSwitchPress() { ++Mailbox.AttitudeSwitchPresses; }
 
+void PostAttitudeRecord(int32_t pitch, int32_t bank, int32_t slip, int32_t heading, int32_t turnRate,
+                        uint8_t status) {
+  PostAttitude(pitch, bank);
+  PostSlip(slip);
+  PostHeading(heading);
+  PostTurnRate(turnRate);
+  Mailbox.AttitudeStatus = status;
+  if (Mailbox.AttitudeRecordsArrived < 255) ++Mailbox.AttitudeRecordsArrived;
+}
+
+void PostHeadingRecord(int32_t heading) {
+  PostHeading(heading);
+  if (Mailbox.HeadingRecordsArrived < 255) ++Mailbox.HeadingRecordsArrived;
+}
+
 void PostGForce(uint16_t gForce) {
   Mailbox.GForce = gForce;
   Mailbox.GForceArrived = 1;
 }
 
-bool PostMasterRecord(uint8_t subType, const uint8_t* data, std::size_t length) {
+bool PostMasterRecord(uint8_t subType, const uint8_t* data) {
   uint8_t* record = nullptr;
   std::size_t size = 0;
   uint8_t* arrived = nullptr;
@@ -56,7 +71,7 @@ bool PostMasterRecord(uint8_t subType, const uint8_t* data, std::size_t length) 
     default:
       return false;
   }
-  std::memcpy(record, data, length < size ? length : size);
+  std::memcpy(record, data, size);
   *arrived = 1;
   return true;
 }

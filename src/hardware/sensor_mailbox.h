@@ -40,6 +40,12 @@ struct SensorMailboxState {
   uint8_t HeadingArrived = 0;
   // Presses of the sensor's on/off switch not yet taken over.
   uint8_t AttitudeSwitchPresses = 0;
+  // Whole records of a real sensor over the link (attitude records carry
+  // pitch, bank, slip, heading, turn rate and a status; heading records the
+  // heading only), counted until taken over.
+  uint8_t AttitudeStatus = 0;
+  uint8_t AttitudeRecordsArrived = 0;
+  uint8_t HeadingRecordsArrived = 0;
 
   // G-force from the engine data unit, 8.8 fixed point.
   uint16_t GForce = 0;
@@ -54,10 +60,14 @@ void PostTurnRate(int32_t turnRate);
 void PostSlip(int32_t slip);
 void PostHeading(int32_t heading);
 void PostAttitudeSwitchPress();
+// A real sensor's attitude record and heading record.
+void PostAttitudeRecord(int32_t pitch, int32_t bank, int32_t slip, int32_t heading, int32_t turnRate,
+                        uint8_t status);
+void PostHeadingRecord(int32_t heading);
 void PostGForce(uint16_t gForce);
-// A master record of sub-type 0 (flight data), 1 (temperatures) or 2 (engine
-// data); bytes beyond the record's size are cut, a shorter record leaves the
-// rest as it was. False for another sub-type.
-bool PostMasterRecord(uint8_t subType, const uint8_t* data, std::size_t length);
+// A master record of sub-type 0 (flight data, 17 bytes), 1 (temperatures, 24
+// bytes) or 2 (engine data, 28 bytes): `data` holds at least the record's
+// size. False, and nothing posted, for another sub-type.
+bool PostMasterRecord(uint8_t subType, const uint8_t* data);
 
 }  // namespace kelva

@@ -1,9 +1,13 @@
 #include "headless/headless_host.h"
 
+#include <poll.h>
+
 #include <cstdio>
+#include <ctime>
 #include <utility>
 
 #include "headless/trace_writer.h"
+#include "shell/forms/main_form.h"
 
 namespace kelva::headless {
 
@@ -37,8 +41,24 @@ HeadlessHost::HeadlessHost(std::string programFolder, const LocalDateTime& start
   startSeconds_ = start.hour * 3600 + start.minute * 60 + start.second;
 }
 
+namespace {
+
+constexpr const char* kWindowNames[kHostWindowCount] = {"TForm3", "TForm4", "TForm5", "TForm8", "TForm6"};
+
+int64_t WallNs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+int Index(SerialLine line) { return static_cast<int>(line); }
+
+}  // namespace
+
 void HeadlessHost::Step() {
   ++now_;
+  if (Paced()) WaitForWallClock();
+  DeliverReceivedBytes();
   for (Timer& t : timers_) {
     if (!t.enabled || t.running || now_ < t.due) continue;
     t.due = now_ + t.period;
@@ -47,6 +67,131 @@ void HeadlessHost::Step() {
     t.running = false;
   }
   if (listener_) listener_->OnPump();
+}
+
+bool HeadlessHost::Paced() {
+  bool open = false;
+  for (const PosixSerialLine& line : lines_)
+    if (line.IsOpen() && !line.Failed()) open = true;
+  if (open && !paced_) {
+    // Virtual time is tied to the wall clock from here on.
+    pacedWallStartNs_ = WallNs();
+    pacedVirtualStart_ = now_;
+  }
+  paced_ = open;
+  return open;
+}
+
+void HeadlessHost::WaitForWallClock() {
+  // Virtual millisecond n runs within wall time (n - 1, n] ms after the
+  // start of the pacing: it never begins before the wall clock reaches it,
+  // and bytes arriving within it end its wait at once.
+  const int64_t end = pacedWallStartNs_ + static_cast<int64_t>(now_ - pacedVirtualStart_) * 1000000;
+  const int64_t begin = end - 1000000;
+  for (;;) {
+    const int64_t wall = WallNs();
+    if (wall >= end) return;
+    if (wall < begin) {
+      const timespec sleep{0, static_cast<long>(begin - wall)};
+      ::nanosleep(&sleep, nullptr);
+      continue;
+    }
+    pollfd fds[kSerialLineCount];
+    nfds_t n = 0;
+    for (const PosixSerialLine& line : lines_)
+      if (line.IsOpen() && !line.Failed()) fds[n++] = pollfd{line.Fd(), POLLIN, 0};
+    const timespec timeout{0, static_cast<long>(end - wall)};
+    if (::ppoll(fds, n, &timeout, nullptr) != 0) return;
+  }
+}
+
+void HeadlessHost::DeliverReceivedBytes() {
+  if (receiving_) return;
+  for (int i = 0; i < kSerialLineCount; ++i) {
+    if (!receive_[i] || !SerialIsOpen(static_cast<SerialLine>(i))) continue;
+    if (SerialWaiting(static_cast<SerialLine>(i)) <= 0) continue;
+    receiving_ = true;
+    receive_[i]();
+    receiving_ = false;
+  }
+}
+
+bool HeadlessHost::SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive) {
+  SerialClose(line);
+  bool ok;
+  if (devices_)
+    ok = lines_[Index(line)].Open(device);
+  else
+    ok = HostPort::SerialOpen(line, device, onReceive);
+  if (ok) receive_[Index(line)] = onReceive;
+  return ok;
+}
+
+void HeadlessHost::SerialClose(SerialLine line) {
+  lines_[Index(line)].Close();
+  receive_[Index(line)] = nullptr;
+  HostPort::SerialClose(line);
+}
+
+bool HeadlessHost::SerialIsOpen(SerialLine line) {
+  return devices_ ? lines_[Index(line)].IsOpen() : HostPort::SerialIsOpen(line);
+}
+
+bool HeadlessHost::SerialWrite(SerialLine line, const uint8_t* data, std::size_t size) {
+  return devices_ ? lines_[Index(line)].Write(data, size) : HostPort::SerialWrite(line, data, size);
+}
+
+long HeadlessHost::SerialWaiting(SerialLine line) {
+  return devices_ ? lines_[Index(line)].Waiting() : HostPort::SerialWaiting(line);
+}
+
+long HeadlessHost::SerialRead(SerialLine line, uint8_t* data, std::size_t max) {
+  return devices_ ? lines_[Index(line)].Read(data, max) : HostPort::SerialRead(line, data, max);
+}
+
+std::string HeadlessHost::FindUsbSerialDevice(uint16_t vendorId) {
+  return devices_ ? FindUsbSerialTty(vendorId) : HostPort::FindUsbSerialDevice(vendorId);
+}
+
+void HeadlessHost::SetMainCaption(std::string_view caption) {
+  if (trace_) trace_->Caption(caption);
+}
+
+void HeadlessHost::TraceWindow(HostWindow which, bool shown) {
+  const int i = static_cast<int>(which);
+  if (windowShown_[i] == shown) return;
+  windowShown_[i] = shown;
+  if (trace_) trace_->Window(kWindowNames[i], shown);
+}
+
+void HeadlessHost::ShowWindow(HostWindow which) { TraceWindow(which, true); }
+
+void HeadlessHost::ShowModal(HostWindow which) {
+  const int i = static_cast<int>(which);
+  TraceWindow(which, true);
+  modalOpen_[i] = true;
+  // The script's following commands run from these pumps; closing the main
+  // window closes the dialog too.
+  while (modalOpen_[i] && !MainForm.Closed) Step();
+  modalOpen_[i] = false;
+  TraceWindow(which, false);
+}
+
+void HeadlessHost::HideWindow(HostWindow which) {
+  modalOpen_[static_cast<int>(which)] = false;
+  TraceWindow(which, false);
+}
+
+void HeadlessHost::StatusShow() {
+  if (statusShown_) return;
+  statusShown_ = true;
+  if (trace_) trace_->Window("TForm2", true);
+}
+
+void HeadlessHost::StatusHide() {
+  if (!statusShown_) return;
+  statusShown_ = false;
+  if (trace_) trace_->Window("TForm2", false);
 }
 
 void HeadlessHost::AddTimer(std::string name, uint32_t periodMs, void (*handler)(), bool enabled) {

@@ -4,6 +4,13 @@
 // a pump listener (the script) gets its turn after them. Pumping costs no
 // system call unless something happens, so a run goes far faster than real
 // time.
+//
+// Serial lines: with serial devices in use (UseSerialDevices), ports open the
+// machine's terminal devices (a pseudo-terminal too); otherwise every port is
+// a line with nothing at its far end. While a device line is open, virtual
+// time never runs ahead of the wall clock: a pump waits on the line for the
+// rest of its millisecond, so that a real instrument can answer in time.
+// Dialogs shown modally run a nested pump loop until hidden.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +19,7 @@
 #include <vector>
 
 #include "hardware/host_port.h"
+#include "hardware/posix_serial.h"
 
 namespace kelva::headless {
 
@@ -48,13 +56,28 @@ class HeadlessHost : public HostPort {
   void SetLamp(bool lit) override;
   void ShowMessage(std::string_view text) override;
   void StatusClear() override {}
-  void StatusShow() override {}
-  void StatusHide() override {}
+  void StatusShow() override;
+  void StatusHide() override;
   void StatusLine(std::string_view text) override;
   bool AskSaveFileName(const FileDialogRequest& request, std::string& chosen) override;
   bool AskOpenFileName(const FileDialogRequest& request, std::string& chosen) override;
   LocalDateTime LocalTime() override;
   std::string ProgramFolder() override { return programFolder_; }
+  void SetMainCaption(std::string_view caption) override;
+  void ShowWindow(HostWindow which) override;
+  void ShowModal(HostWindow which) override;
+  void HideWindow(HostWindow which) override;
+  bool SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive) override;
+  void SerialClose(SerialLine line) override;
+  bool SerialIsOpen(SerialLine line) override;
+  bool SerialWrite(SerialLine line, const uint8_t* data, std::size_t size) override;
+  long SerialWaiting(SerialLine line) override;
+  long SerialRead(SerialLine line, uint8_t* data, std::size_t max) override;
+  std::string FindUsbSerialDevice(uint16_t vendorId) override;
+
+  // Ports open the machine's devices (true) or silent lines (false, the
+  // default, so that an embedded run never touches the machine's ports).
+  void UseSerialDevices(bool on) { devices_ = on; }
 
   // One millisecond of virtual time: the due timers, then the listener.
   void Step();
@@ -87,6 +110,11 @@ class HeadlessHost : public HostPort {
     uint64_t due;
   };
   bool AnswerDialog(const FileDialogRequest& request, std::string& chosen);
+  void TraceWindow(HostWindow which, bool shown);
+  // A device line is open and working: virtual time is tied to wall time.
+  bool Paced();
+  void WaitForWallClock();
+  void DeliverReceivedBytes();
 
   std::string programFolder_;
   int64_t startDays_ = 0;      // the start's day number (days since 1970-01-01)
@@ -99,6 +127,17 @@ class HeadlessHost : public HostPort {
   PumpListener* listener_ = nullptr;
   DialogAnswer dialogAnswer_;
   bool lampLit_ = false;
+
+  bool devices_ = false;
+  PosixSerialLine lines_[kSerialLineCount];
+  SerialReceiveHandler receive_[kSerialLineCount] = {};
+  bool receiving_ = false;
+  bool paced_ = false;
+  int64_t pacedWallStartNs_ = 0;
+  uint64_t pacedVirtualStart_ = 0;
+  bool windowShown_[kHostWindowCount] = {};
+  bool modalOpen_[kHostWindowCount] = {};
+  bool statusShown_ = false;
 };
 
 // Day number of a civil date (days since 1970-01-01) and back.

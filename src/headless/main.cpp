@@ -1,8 +1,12 @@
 // kelvamqt-headless: runs the instrument program without windows, driven by a
 // script, in virtual time.
 //
-//   kelvamqt-headless [--data-dir DIR] [--trace FILE] [--stats]
+//   kelvamqt-headless [--data-dir DIR] [--trace FILE] [--stats] [--no-serial]
 //                     [--clock "YYYY-MM-DD HH:MM:SS"] SCRIPT
+//
+// The serial ports open the devices named in sm.ini's section "Ports" (a
+// pseudo-terminal of kelva-peer, for example); --no-serial leaves the
+// machine's devices alone (every port is a line with nothing at its end).
 //
 // Exit status: 0 done, 1 the run failed (files, the instrument did not stop,
 // stopped by SIGTERM, SIGINT or SIGHUP after closing as the close command
@@ -20,7 +24,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kelvamqt-headless [--data-dir DIR] [--trace FILE] [--stats] "
+    "usage: kelvamqt-headless [--data-dir DIR] [--trace FILE] [--stats] [--no-serial] "
     "[--clock \"YYYY-MM-DD HH:MM:SS\"] SCRIPT\n";
 
 // The folder of the running program, ending with '/'.
@@ -52,6 +56,7 @@ int Usage(const char* problem) {
 
 int main(int argc, char** argv) {
   kelva::headless::RunOptions options;
+  options.serialDevices = true;
   bool stats = false;
   std::string script;
   for (int i = 1; i < argc; ++i) {
@@ -71,6 +76,8 @@ int main(int argc, char** argv) {
     };
     if (arg == "--stats") {
       stats = true;
+    } else if (arg == "--no-serial") {
+      options.serialDevices = false;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;

@@ -12,6 +12,7 @@
 #include "hardware/display.h"
 #include "headless/png_writer.h"
 #include "headless/trace_writer.h"
+#include "shell/forms/comm_port.h"
 
 namespace kelva::headless {
 namespace {
@@ -401,10 +402,12 @@ RunResult RunScript(const Script& script, const RunOptions& options) {
     SetDisplayTraceSink(&trace);
   }
   SetHost(&host);
+  host.UseSerialDevices(options.serialDevices);
   host.AddTimer("Timer1", 25, &Timer1Timer, true);
   try {
     ScriptRunner runner(host, script, options.closeLimitMs);
     FormCreate();
+    host.AddTimer("Timer4", kTimer4IntervalMs, &Timer4Timer, MainForm.UsbActive != 0);
     runner.Run();
     if (runner.StoppedBy() != 0) {
       g_stopSignal = 0;

@@ -9,7 +9,7 @@
 //                                plus, minus, contrast-down, contrast-up
 //   wait SECONDS                 lets virtual time run (e.g. 0.5, 120)
 //   set FORM.CONTROL VALUE       slider position, list or radio index
-//   click FORM.CONTROL           button
+//   click FORM.CONTROL           button, radio button
 //   mouse down|move|up X Y       on Image2, picture coordinates
 //   screenshot FILE.png          the LCD as composed, 320 x 240 RGB
 //   close                        closes the main window (last command; the
@@ -18,7 +18,10 @@
 // Commands run in order at the current virtual time, from inside the pumps of
 // the program: "menu Button1Click" switches the instrument on and its
 // handler only returns after the close, so everything after it runs nested
-// in the instrument's own loops, as a user's clicks would.
+// in the instrument's own loops, as a user's clicks would. A modal dialog
+// ("menu SetupQuorvexcommsport1Click") likewise runs the following commands
+// (e.g. "click TForm6.RadioButton3", "click TForm6.BitBtn1") from its own
+// loop until one of them closes it.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +78,9 @@ struct RunOptions {
   std::string tracePath;                // empty: no trace
   std::optional<LocalDateTime> clock;   // local time at virtual 0; default now
   uint64_t closeLimitMs = 200000;       // virtual time allowed for stopping
+  // The serial ports open the machine's devices ("sm.ini" section "Ports");
+  // false: every port is a line with nothing at its far end.
+  bool serialDevices = false;
 };
 
 struct RunResult {

@@ -7,6 +7,8 @@
 //   T lamp on | T lamp off         every change of the lamp (it starts dark)
 //   T message "TEXT"               every message box
 //   T status "TEXT"                every status window line
+//   T caption "TEXT"               every setting of the main window's caption
+//   T window NAME show|hide        a window (TForm2, TForm6, ...) shown or hidden
 //
 // Texts are quoted by QuoteTraceText.
 #pragma once
@@ -46,6 +48,8 @@ class TraceWriter : public DisplayTraceSink {
   void Lamp(bool lit);
   void Message(std::string_view text);
   void Status(std::string_view text);
+  void Caption(std::string_view text);
+  void Window(std::string_view name, bool shown);
 
  private:
   void Line(const char* event, std::string_view quoted = {});

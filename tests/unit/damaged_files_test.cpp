@@ -240,7 +240,9 @@ TEST_F(DamagedFiles, SettingsLinesTheProgramDoesNotOwnAreWrittenBackAsRead) {
             "# trailing\n"
             "\n"
             "[settings]\n" +
-                sliders);
+                sliders +
+                "\n[Ports]\nCOM1=/dev/ttyS0\nCOM2=/dev/ttyS1\nCOM3=/dev/ttyUSB0\nCOM4=/dev/ttyUSB1\n"
+                "COM5=/dev/ttyACM0\nCOM6=/dev/ttyACM1\nCOM7=/dev/ttyS2\nCOM8=/dev/ttyS3\nUSB=10C4\n");
   // And the next start reads the same positions.
   ResetProgramState();
   FormCreate();
@@ -254,6 +256,8 @@ TEST_F(DamagedFiles, LargeAndRandomSettingsFilesKeepEveryByte) {
   std::string large = "[General]\r\nPORT=1\r\n\r\n[settings]\r\n";
   for (int n = 1; n <= 21; ++n) large += "Slider" + std::to_string(n) + "=100\r\n";
   large += "\r\n[settings2]\r\nSlider1=500\r\nSlider2=500\r\n";
+  large += "\r\n[Ports]\r\nCOM1=/dev/ttyS0\r\nCOM2=/dev/ttyS1\r\nCOM3=/dev/ttyUSB0\r\nCOM4=/dev/ttyUSB1\r\n"
+           "COM5=/dev/ttyACM0\r\nCOM6=/dev/ttyACM1\r\nCOM7=/dev/ttyS2\r\nCOM8=/dev/ttyS3\r\nUSB=10C4\r\n";
   while (large.size() < (3u << 19)) large += "; a long comment line to fill the file beyond one mebibyte\r\n";
   large += "; the very end\r\n";
   WriteAll(host.Path("sm.ini"), large);

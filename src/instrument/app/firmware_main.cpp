@@ -8,6 +8,7 @@
 #include "hardware/e2_store.h"
 #include "hardware/host_port.h"
 #include "hardware/key_port.h"
+#include "hardware/link_hooks.h"
 #include "instrument/app/design_mode.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
@@ -124,6 +125,7 @@ void FirmwareMain() {
   Air.TankCalibrationValid = 1;
   Air.MasterDataMissing = 1;
   HalfSecondStep();
+  RunLinkPowerOnHook();
   Air.FirstRotorPass = 1;
   // A flight in progress at switch-off goes on, with the full end delay.
   if (Core.InFlight) Core.FlightEndDelay = 30;

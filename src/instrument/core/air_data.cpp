@@ -129,6 +129,20 @@ void TakeAttitudeValues() {
     Air.AttitudeHeading = m.AttitudeHeading;
     m.HeadingArrived = 0;
   }
+  // A real sensor's records keep it present for 25 s and end the fast loop
+  // early, so the horizon and compass follow the stream at once.
+  if (m.AttitudeRecordsArrived || m.HeadingRecordsArrived) {
+    if (m.AttitudeRecordsArrived) {
+      Air.AttitudeStatus = m.AttitudeStatus;
+      Air.AttitudeSensorOn = 1;
+      Air.AttitudeDataTimer = 50;
+    }
+    Air.HeadingRecordCount = static_cast<uint16_t>(Air.HeadingRecordCount + m.AttitudeRecordsArrived +
+                                                   m.HeadingRecordsArrived);
+    m.AttitudeRecordsArrived = 0;
+    m.HeadingRecordsArrived = 0;
+    Core.HalfSecondFlag = 1;
+  }
   if (m.GForceArrived) {
     Air.GForce = m.GForce;
     m.GForceArrived = 0;

@@ -6,6 +6,7 @@
 #include "hardware/e2_store.h"
 #include "hardware/host_port.h"
 #include "hardware/key_port.h"
+#include "hardware/link_hooks.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/flight_log.h"
 #include "instrument/core/settings.h"

@@ -3,6 +3,7 @@
 #include "hardware/analog_inputs.h"
 #include "shell/forms/sensor_forms.h"
 #include "shell/forms/designer_form.h"
+#include "shell/forms/port_dialog.h"
 
 namespace kelva {
 namespace {
@@ -64,6 +65,16 @@ const FormControl kFormControls[] = {
     {"TForm8.RadioGroup1", 0, &SetForm8RadioGroup1, nullptr},
     {"TForm8.Button1", 0, nullptr, &ClickForm8Button1},
     {"TForm8.Button2", 0, nullptr, &ClickForm8Button2},
+    {"TForm6.RadioButton1", 1, nullptr, &Form6RadioButtonClick},
+    {"TForm6.RadioButton2", 2, nullptr, &Form6RadioButtonClick},
+    {"TForm6.RadioButton3", 3, nullptr, &Form6RadioButtonClick},
+    {"TForm6.RadioButton4", 4, nullptr, &Form6RadioButtonClick},
+    {"TForm6.RadioButton5", 5, nullptr, &Form6RadioButtonClick},
+    {"TForm6.RadioButton6", 6, nullptr, &Form6RadioButtonClick},
+    {"TForm6.RadioButton7", 7, nullptr, &Form6RadioButtonClick},
+    {"TForm6.RadioButton8", 8, nullptr, &Form6RadioButtonClick},
+    {"TForm6.BitBtn1", 0, nullptr, [](int) { Form6BitBtn1Click(); }},
+    {"TForm6.BitBtn2", 0, nullptr, [](int) { Form6BitBtn2Click(); }},
 };
 const int kFormControlCount = sizeof(kFormControls) / sizeof(kFormControls[0]);
 

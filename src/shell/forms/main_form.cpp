@@ -12,6 +12,8 @@
 #include "shell/forms/sensor_forms.h"
 #include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
+#include "link/link.h"
+#include "shell/forms/comm_port.h"
 #include "shell/forms/designer_model.h"
 #include "shell/forms/ini_file.h"
 #include "text/texts.h"
@@ -69,16 +71,23 @@ void FormCreate() {
   // The E2 image and the clock chip RAM.
   LoadE2File();
   LoadClockFile();
-  // The COM port, and the sensor windows' slider positions.
+  // The link receiver idle.
+  ResetLinkReceiver();
+  // The COM port with the devices of the ports, and the sensor windows'
+  // slider positions.
   IniFile ini;
   if (ini.Load(IniPath()) == IniFile::LoadResult::Unreadable) ReportUnreadableIni();
   int32_t port = ini.ReadInteger("General", "PORT", 1);
   MainForm.ComPort = static_cast<uint8_t>(ClampToRange(port, 1, 8, 1));
+  LoadPortMap(ini);
   LoadSliderPositions(ini);
   // The caption with the firmware version.
   MainForm.Caption = std::string(Text(Tx::MainCaption));
   MainForm.Caption += Text(Tx::MainCaptionFirmwareSuffix);
   MainForm.Caption += Text(Tx::FirmwareVersion);
+  Host().SetMainCaption(MainForm.Caption);
+  // The USB-serial bridge or the COM port.
+  OpenLink();
   // The start-up logo.
   LoadLogoFile();
   // The instrument's layers, and the designer's position fields for design
@@ -96,6 +105,7 @@ void Button1Click() {
 void Timer1Timer() {
   TimerTick();
   ++MainForm.HostTickCount;
+  LinkTimerTick();
   if (MainForm.HostTickCount > 39) {
     MainForm.HostTickCount = 0;
     EngineUnitStep();
@@ -119,6 +129,7 @@ void FormCloseQuery() {
     E2StoreAll();
   }
   SaveClockFile();
+  CloseLink();
   // A file that could not be read is not written over; the user was told at
   // start (or is now, when it became unreadable during the run).
   if (!MainForm.IniBlocked) {
@@ -128,6 +139,7 @@ void FormCloseQuery() {
     } else {
       StoreSliderPositions(ini);
       ini.WriteInteger("General", "PORT", MainForm.ComPort);
+      StorePortMap(ini);
       if (!ini.Save(IniPath())) ReportFileError(IniPath());
     }
   }

@@ -23,8 +23,11 @@
 #include "instrument/menus/menu_catalogue.h"
 #include "instrument/menus/menu_engine.h"
 #include "instrument/menus/sensor_commands.h"
+#include "link/link.h"
 #include "link/panel_file.h"
+#include "shell/forms/comm_port.h"
 #include "shell/forms/main_form.h"
+#include "shell/forms/port_dialog.h"
 
 namespace kelva {
 
@@ -44,6 +47,7 @@ void ResetProgramState() {
   ResetLayout();
   ResetDesignerModel();
   ResetPanelFile();
+  ResetLink();
   ResetFlightItems();
   ResetEngineItems();
   ResetReadouts();
@@ -55,6 +59,8 @@ void ResetProgramState() {
   ResetMainForm();
   ConnectInstrumentLayers();
   ConnectDesignerToDesignMode();
+  ResetPortMap();
+  ResetPortDialog();
 }
 
 }  // namespace kelva

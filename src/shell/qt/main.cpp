@@ -29,6 +29,7 @@ int main(int argc, char* argv[]) {
 
   kelva::QtHost host(dataDir);
   kelva::SetHost(&host);
+  host.UseSerialDevices(true);
   kelva::TForm1 form1(host);
   kelva::StopSignalNotifier stopSignals([&form1](int) { kelva::CloseForStopSignal(&form1); });
   form1.FormCreate();

@@ -9,11 +9,13 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "shell/forms/comm_port.h"
 #include "shell/forms/designer_form.h"
 #include "shell/forms/main_menu.h"
 #include "shell/qt/bezel_controls.h"
 #include "shell/qt/designer_window.h"
 #include "shell/qt/lcd_view.h"
+#include "shell/qt/port_dialog.h"
 #include "shell/qt/qt_host.h"
 #include "shell/qt/qt_text.h"
 
@@ -110,8 +112,14 @@ TForm1::TForm1(QtHost& host) : client_(new QWidget(this)) {
   releaseTimer_->setInterval(kRepeatGraceMs);
   connect(releaseTimer_, &QTimer::timeout, this, &TForm1::ApplyPendingReleases);
 
+  timer4_ = new QTimer(this);
+  timer4_->setObjectName(QStringLiteral("Timer4"));
+  timer4_->setInterval(kTimer4IntervalMs);
+  connect(timer4_, &QTimer::timeout, this, [] { Timer4Timer(); });
+
   host.AttachMainWindow(this, image2_, shape11_);
   form8_ = CreateDesignerWindow(host, this);
+  form6_ = CreatePortDialog(host, this);
   client_->setFocus();
 }
 
@@ -148,6 +156,7 @@ void TForm1::FormCreate() {
   kelva::FormCreate();
   image2_->Invalidate();
   setWindowTitle(ToQString(MainForm.Caption));
+  if (MainForm.UsbActive) timer4_->start();
   if (development1_) development1_->menuAction()->setVisible(MainForm.DevelopmentMenuVisible);
 }
 

@@ -19,6 +19,7 @@ class KeyArea;
 class LampShape;
 class LcdView;
 class QtHost;
+class TForm6;
 class TForm8;
 
 // The bezel key (tag 0..7) a keyboard key stands for, or -1.
@@ -40,6 +41,10 @@ class TForm1 : public QMainWindow {
   QTimer* Timer1() const { return timer1_; }
   // The panel designer dialog, created hidden with the main window.
   TForm8* Form8() const { return form8_; }
+  // The port selection dialog, created hidden with the main window.
+  TForm6* Form6() const { return form6_; }
+  // Polls the USB line every 10 ms while it carries the link.
+  QTimer* Timer4() const { return timer4_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -73,6 +78,8 @@ class TForm1 : public QMainWindow {
   QTimer* timer1_;
   QMenu* development1_ = nullptr;
   TForm8* form8_ = nullptr;
+  TForm6* form6_ = nullptr;
+  QTimer* timer4_ = nullptr;
   uint8_t keyboardHeld_ = 0;  // bit n: bezel key n held from the keyboard
   // The physical key (native scan code, 0 when the platform gives none) and
   // the key code that pressed each bezel key.

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QDialog>
 #include <QMessageBox>
+#include <QSerialPortInfo>
 #include <utility>
 
 #include "hardware/display.h"
@@ -141,5 +143,96 @@ LocalDateTime QtHost::LocalTime() {
 }
 
 std::string QtHost::ProgramFolder() { return dataFolder_; }
+
+void QtHost::SetMainCaption(std::string_view caption) {
+  if (mainWindow_) mainWindow_->setWindowTitle(ToQString(caption));
+}
+
+void QtHost::ShowModal(HostWindow which) {
+  auto* dialog = qobject_cast<QDialog*>(windows_[static_cast<int>(which)].data());
+  if (dialog) dialog->exec();
+}
+
+void QtHost::HideWindow(HostWindow which) {
+  QWidget* window = windows_[static_cast<int>(which)].data();
+  if (auto* dialog = qobject_cast<QDialog*>(window))
+    dialog->done(QDialog::Accepted);
+  else if (window)
+    window->hide();
+}
+
+bool QtHost::SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive) {
+  SerialClose(line);
+  if (!devices_) return HostPort::SerialOpen(line, device, onReceive);
+  const int i = static_cast<int>(line);
+  auto* port = new QSerialPort(mainWindow_.data());
+  port->setPortName(QString::fromStdString(device));
+  if (!port->open(QIODevice::ReadWrite) || !port->setBaudRate(19200) || !port->setDataBits(QSerialPort::Data8) ||
+      !port->setParity(QSerialPort::NoParity) || !port->setStopBits(QSerialPort::OneStop) ||
+      !port->setFlowControl(QSerialPort::NoFlowControl)) {
+    delete port;
+    return false;
+  }
+  // Like a port just opened: nothing of what came before is waiting.
+  port->clear();
+  lines_[i] = port;
+  lineFailed_[i] = false;
+  if (onReceive) QObject::connect(port, &QSerialPort::readyRead, port, [onReceive] { onReceive(); });
+  QObject::connect(port, &QSerialPort::errorOccurred, port, [this, i](QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::ResourceError || error == QSerialPort::PermissionError) lineFailed_[i] = true;
+  });
+  return true;
+}
+
+void QtHost::SerialClose(SerialLine line) {
+  const int i = static_cast<int>(line);
+  if (QSerialPort* port = lines_[i].data()) {
+    port->close();
+    port->deleteLater();
+  }
+  lines_[i] = nullptr;
+  lineFailed_[i] = false;
+  HostPort::SerialClose(line);
+}
+
+bool QtHost::SerialIsOpen(SerialLine line) {
+  if (!devices_) return HostPort::SerialIsOpen(line);
+  const QSerialPort* port = lines_[static_cast<int>(line)].data();
+  return port && port->isOpen();
+}
+
+bool QtHost::SerialWrite(SerialLine line, const uint8_t* data, std::size_t size) {
+  if (!devices_) return HostPort::SerialWrite(line, data, size);
+  const int i = static_cast<int>(line);
+  QSerialPort* port = lines_[i].data();
+  if (!port || lineFailed_[i]) return false;
+  const qint64 n = port->write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+  port->flush();
+  return n == static_cast<qint64>(size);
+}
+
+long QtHost::SerialWaiting(SerialLine line) {
+  if (!devices_) return HostPort::SerialWaiting(line);
+  const int i = static_cast<int>(line);
+  QSerialPort* port = lines_[i].data();
+  if (!port || lineFailed_[i]) return -1;
+  return static_cast<long>(port->bytesAvailable());
+}
+
+long QtHost::SerialRead(SerialLine line, uint8_t* data, std::size_t max) {
+  if (!devices_) return HostPort::SerialRead(line, data, max);
+  const int i = static_cast<int>(line);
+  QSerialPort* port = lines_[i].data();
+  if (!port || lineFailed_[i]) return -1;
+  return static_cast<long>(port->read(reinterpret_cast<char*>(data), static_cast<qint64>(max)));
+}
+
+std::string QtHost::FindUsbSerialDevice(uint16_t vendorId) {
+  if (!devices_) return HostPort::FindUsbSerialDevice(vendorId);
+  const auto ports = QSerialPortInfo::availablePorts();
+  for (const QSerialPortInfo& info : ports)
+    if (info.hasVendorIdentifier() && info.vendorIdentifier() == vendorId) return info.systemLocation().toStdString();
+  return std::string();
+}
 
 }  // namespace kelva

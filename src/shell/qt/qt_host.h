@@ -1,9 +1,12 @@
 // The Qt implementation of the host port: message pumping with the LCD
 // repaint, the alarm lamp, message boxes, the status window, file dialogs,
-// the local time and the program's data folder.
+// the local time, the program's data folder and the serial lines (Qt
+// SerialPort; with serial devices off, the default, every port is a line with
+// nothing at its far end, so that tests never touch the machine's ports).
 #pragma once
 
 #include <QPointer>
+#include <QSerialPort>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -46,6 +49,20 @@ class QtHost : public HostPort {
   bool AskOpenFileName(const FileDialogRequest& request, std::string& chosen) override;
   LocalDateTime LocalTime() override;
   std::string ProgramFolder() override;
+  void SetMainCaption(std::string_view caption) override;
+  void ShowModal(HostWindow which) override;
+  void HideWindow(HostWindow which) override;
+  bool SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive) override;
+  void SerialClose(SerialLine line) override;
+  bool SerialIsOpen(SerialLine line) override;
+  bool SerialWrite(SerialLine line, const uint8_t* data, std::size_t size) override;
+  long SerialWaiting(SerialLine line) override;
+  long SerialRead(SerialLine line, uint8_t* data, std::size_t max) override;
+  std::string FindUsbSerialDevice(uint16_t vendorId) override;
+
+  // Ports open the machine's serial devices (the program) or silent lines.
+  void UseSerialDevices(bool on) { devices_ = on; }
+  QSerialPort* SerialPort(SerialLine line) const { return lines_[static_cast<int>(line)].data(); }
 
  private:
   // Asks for an LCD repaint when the display changed since the last request.
@@ -59,6 +76,9 @@ class QtHost : public HostPort {
   QPointer<TForm2> statusWindow_;
   QPointer<QWidget> windows_[kHostWindowCount];
   uint32_t repaintedRevision_ = 0;
+  bool devices_ = false;
+  QPointer<QSerialPort> lines_[kSerialLineCount];
+  bool lineFailed_[kSerialLineCount] = {};
 };
 
 }  // namespace kelva

@@ -12,6 +12,8 @@ TForm2::TForm2(QWidget* owner) : QWidget(owner, Qt::Window), memo1_(new QPlainTe
   setFixedSize(kClientWidth, kClientHeight);
   memo1_->setObjectName(QStringLiteral("Memo1"));
   memo1_->setReadOnly(true);
+  // Read-only, but the lines can be selected and copied.
+  memo1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   memo1_->setGeometry(8, 8, 321, 257);
 }
 

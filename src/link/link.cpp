@@ -1,0 +1,166 @@
+#include "link/link.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "hardware/host_port.h"
+#include "hardware/link_hooks.h"
+#include "instrument/core/firmware.h"
+#include "link/link_records.h"
+
+namespace kelva {
+
+LinkState Link;
+
+namespace {
+
+SerialLine ActiveLine() { return Link.UsbActive ? SerialLine::Usb : SerialLine::Com; }
+
+void Transmit(const uint8_t* data, std::size_t size) {
+  // A line that is closed (no port, a bridge that went away) takes nothing.
+  if (Link.UsbLost) return;
+  Host().SerialWrite(ActiveLine(), data, size);
+}
+
+// Pumps until `done` or the reply timer has run out; false when it ran out.
+template <typename Done>
+bool WaitWhileTimerRuns(Done done) {
+  while (!done()) {
+    if (Link.ReplyTimer == 0 || Core.StopRequest) return false;
+    Host().PumpMessagesIdle();
+  }
+  return true;
+}
+
+void BootByte(uint8_t b) {
+  switch (Link.BootState) {
+    case 0:
+      if (b == 'O') Link.BootState = 1;
+      break;
+    case 1:
+      Link.BootState = b == 'K' ? 2 : 0;
+      break;
+    case 2:
+      if (b == 13) {
+        Link.BootState = 3;
+        static const uint8_t kProg[6] = {27, 27, 'P', 'R', 'O', 'G'};
+        for (uint8_t c : kProg) SendByte(c);
+      } else {
+        Link.BootState = 0;
+      }
+      break;
+    case 3:
+      if (b == '#')
+        Link.BootState = 4;
+      else if (b == 0xE4 || b == 0xB8 || b == 0xB0 || b == 0xAF || b == 0xAD)
+        Link.BootState = 0;
+      break;
+    case 6:
+      if (Link.BootExpected > 0) {
+        if (Link.BootIndex < kBootReplySize) Link.BootReply[Link.BootIndex] = b;
+        ++Link.BootIndex;
+        --Link.BootExpected;
+      }
+      break;
+    default:  // 4, 5: the updater moves the state on
+      break;
+  }
+}
+
+}  // namespace
+
+void ResetLink() {
+  Link = LinkState{};
+  SetLinkPowerOnHook(&ResetLinkReceiver);
+}
+
+void ResetLinkReceiver() { Link.Rx.RxState = 0; }
+
+void SendByte(uint8_t b) { Transmit(&b, 1); }
+
+void SendPacket(uint8_t length, uint8_t address, bool waitForReply, uint8_t timeoutTicks) {
+  if (Link.SendBusy || length == 0) return;
+  Link.SendBusy = 1;
+  const std::size_t size = BuildFrame(address, Link.TxPayload, length, Link.TxFrame);
+  // A reply is never mixed into a frame that is still arriving. A frame that
+  // stops half-way (a cable pulled) would hold the sender for ever; after one
+  // time-out it counts as lost.
+  Link.ReplyTimer = timeoutTicks;
+  if (!WaitWhileTimerRuns([] { return Link.Rx.RxState == 0; })) ResetLinkReceiver();
+  Link.ReplyReceived = 0;
+  for (int attempt = 0; attempt < kSendTries && !Core.StopRequest; ++attempt) {
+    Link.ReplyTimer = timeoutTicks;
+    Transmit(Link.TxFrame, size);
+    if (!waitForReply) break;
+    if (WaitWhileTimerRuns([] { return Link.ReplyReceived != 0; })) break;
+  }
+  Link.SendBusy = 0;
+}
+
+void LinkReceive(const uint8_t* data, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (Link.BootMode) {
+      BootByte(data[i]);
+      continue;
+    }
+    switch (FeedFrameByte(Link.Rx, data[i])) {
+      case FrameEvent::Complete:
+        if (Link.Rx.RxAddress != kLinkAddress) DispatchPacket();
+        break;
+      case FrameEvent::BadCheck:
+        // Dropped: the sender's next try brings the frame again.
+        ++Link.BadFrames;
+        break;
+      case FrameEvent::None:
+        break;
+    }
+  }
+}
+
+void DispatchPacket() {
+  const uint8_t* d = Link.Rx.RxData;
+  switch (Link.Rx.RxType) {
+    case kTypeMasterData:
+      TakeMasterRecord(d[0], d + 1);
+      break;
+    case kTypeReply:
+      switch (d[0]) {
+        case 0:
+          std::memcpy(Link.BlockReply, d + 1, kBlockReplySize);
+          Link.ReplyReceived = 1;
+          break;
+        case 2:
+          // A frame carries at most 253 bytes after the sub-type.
+          std::memcpy(Link.RamReply, d + 1, std::min(kRamReplySize, kRxDataSize - 1));
+          Link.ReplyReceived = 1;
+          break;
+        case 4:
+          Link.InstrumentIdentity.length = d[1];
+          std::memcpy(Link.InstrumentIdentity.chars, d + 2, 11);
+          Link.InstrumentVersion.length = d[13];
+          std::memcpy(Link.InstrumentVersion.chars, d + 14, 7);
+          Link.ReplyReceived = 1;
+          break;
+        default:
+          break;
+      }
+      break;
+    case kTypeAcknowledge:
+      Link.ReplyReceived = 1;
+      break;
+    case kTypeHeading:
+      TakeHeadingRecord(d);
+      break;
+    case kTypeAttitude:
+      TakeAttitudeRecord(d);
+      break;
+    default:
+      break;
+  }
+}
+
+void LinkTimerTick() {
+  if (Link.ReplyTimer > 0) --Link.ReplyTimer;
+}
+
+}  // namespace kelva

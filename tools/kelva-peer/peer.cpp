@@ -1,0 +1,502 @@
+#include "tools/kelva-peer/peer.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <string_view>
+#include <unistd.h>
+
+#include "common/little_endian.h"
+#include "hardware/e2_store.h"
+#include "hardware/host_port.h"
+#include "hardware/posix_serial.h"
+#include "instrument/core/firmware.h"
+#include "instrument/core/settings.h"
+#include "instrument/core/settings_store.h"
+#include "text/texts.h"
+
+namespace kelva::peer {
+
+const char* const kHelpText =
+    "usage: kelva-peer [OPTIONS]\n"
+    "\n"
+    "A simulated Kelva Solvane QT on the far end of the cable. Opens a pseudo-terminal,\n"
+    "prints its device path on the first line of standard output and answers the\n"
+    "program's requests on it until interrupted. Point a COM port at it in sm.ini:\n"
+    "\n"
+    "  [Ports]\n"
+    "  COM1=/tmp/kelva-peer\n"
+    "\n"
+    "Options:\n"
+    "  --link PATH           make PATH a symbolic link to the pseudo-terminal\n"
+    "  --image FILE          settings image (4-byte header, the 65 fields, 0xFF up to\n"
+    "                        592 bytes); created from the factory settings when absent;\n"
+    "                        every block write is kept at once (default kelva-peer-e2.bin)\n"
+    "  --ram FILE            RAM image answering memory dumps (default: every byte is\n"
+    "                        the low byte of its address)\n"
+    "  --identity TEXT       identity: tag and nine digits (default this program's, QT...)\n"
+    "  --version TEXT        firmware version (default this program's, a compatible one)\n"
+    "  --stream LIST         stream records, LIST of attitude, heading, master (comma\n"
+    "                        separated; master = dual-panel master records 0, 1 and 2)\n"
+    "                        from a scripted flight of two minutes that repeats\n"
+    "  --rate HZ             records per second of each streamed kind (default 10)\n"
+    "  --drop-every N        send no reply to every Nth request answered\n"
+    "  --corrupt-check N     spoil the check byte of every Nth reply\n"
+    "  --corrupt-sum N       spoil the block sum of every Nth block read reply\n"
+    "  --stop-after N        answer nothing after N requests\n"
+    "  --paced               take the real 19200-baud time for every byte both ways\n"
+    "  --verbose             one line per request on standard error\n"
+    "  --help                this text\n";
+
+namespace {
+
+constexpr int64_t kNsPerSecond = 1000000000;
+constexpr int64_t kByteNs = kNsPerSecond * 10 / kBaud;  // start, 8 data, stop bits
+
+int64_t NowNs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
+}
+
+void SleepUntil(int64_t ns) {
+  timespec t{static_cast<time_t>(ns / kNsPerSecond), static_cast<long>(ns % kNsPerSecond)};
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+  }
+}
+
+bool ParseCount(std::string_view text, int& value) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < 0) return false;
+  value = v;
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// A short string on the wire: its length byte and `capacity` characters.
+void PutShortString(uint8_t* out, std::string_view text, std::size_t capacity) {
+  const std::size_t n = text.size() < capacity ? text.size() : capacity;
+  out[0] = static_cast<uint8_t>(n);
+  std::memset(out + 1, ' ', capacity);
+  std::memcpy(out + 1, text.data(), n);
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, PeerOptions& o, std::string& error, bool& help) {
+  help = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+      return true;
+    }
+    if (arg == "--paced") {
+      o.paced = true;
+      continue;
+    }
+    if (arg == "--verbose") {
+      o.verbose = true;
+      continue;
+    }
+    static const std::string_view kValueOptions[] = {"--link", "--image", "--ram", "--identity", "--version",
+                                                     "--stream", "--rate", "--drop-every", "--corrupt-check",
+                                                     "--corrupt-sum", "--stop-after"};
+    bool known = false;
+    for (std::string_view name : kValueOptions) known = known || arg == name;
+    if (!known) {
+      error = "unknown option " + std::string(arg);
+      return false;
+    }
+    if (i + 1 >= argc) {
+      error = std::string(arg) + " needs a value";
+      return false;
+    }
+    const std::string value = argv[++i];
+    auto count = [&](int& out) {
+      if (ParseCount(value, out)) return true;
+      error = std::string(arg) + " needs a whole number, not \"" + value + "\"";
+      return false;
+    };
+    if (arg == "--link") {
+      o.linkPath = value;
+    } else if (arg == "--image") {
+      o.imagePath = value;
+    } else if (arg == "--ram") {
+      o.ramPath = value;
+    } else if (arg == "--identity") {
+      o.identity = value;
+    } else if (arg == "--version") {
+      o.version = value;
+    } else if (arg == "--stream") {
+      std::string_view rest = value;
+      while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view kind = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        if (kind == "attitude") {
+          o.streamAttitude = true;
+        } else if (kind == "heading") {
+          o.streamHeading = true;
+        } else if (kind == "master") {
+          o.streamMaster = true;
+        } else {
+          error = "--stream takes attitude, heading and master, not \"" + std::string(kind) + "\"";
+          return false;
+        }
+      }
+    } else if (arg == "--rate") {
+      if (!count(o.rateHz)) return false;
+      if (o.rateHz < 1 || o.rateHz > 100) {
+        error = "--rate needs 1..100";
+        return false;
+      }
+    } else if (arg == "--drop-every") {
+      if (!count(o.dropEvery)) return false;
+    } else if (arg == "--corrupt-check") {
+      if (!count(o.corruptCheckEvery)) return false;
+    } else if (arg == "--corrupt-sum") {
+      if (!count(o.corruptSumEvery)) return false;
+    } else if (arg == "--stop-after") {
+      if (!count(o.stopAfter)) return false;
+    }
+  }
+  return true;
+}
+
+std::vector<uint8_t> FactoryImage() {
+  BuildDefaultE2(true);
+  std::vector<uint8_t> image(kImageSize, 0xFF);
+  WriteLe16(image.data(), 1);
+  WriteLe16(image.data() + 2, kE2UsedLength + 3);
+  std::memcpy(image.data() + 4, SettingsStore.BuiltImage, kE2UsedLength);
+  return image;
+}
+
+Peer::Peer(PeerOptions options) : options_(std::move(options)) {
+  if (options_.identity.empty()) options_.identity = IdentityText();
+  if (options_.version.empty()) options_.version = std::string(Text(Tx::FirmwareVersion));
+}
+
+Peer::~Peer() {
+  if (master_ >= 0) ::close(master_);
+  if (slave_ >= 0) ::close(slave_);
+}
+
+bool Peer::Open(std::string& error) {
+  // The settings image.
+  if (!ReadWholeFile(options_.imagePath, image_)) {
+    image_ = FactoryImage();
+    if (!WriteFileAtomically(options_.imagePath, image_.data(), image_.size())) {
+      error = "cannot write the settings image " + options_.imagePath;
+      return false;
+    }
+  }
+  image_.resize(kImageSize, 0xFF);
+  if (!options_.ramPath.empty() && !ReadWholeFile(options_.ramPath, ram_)) {
+    error = "cannot read the RAM image " + options_.ramPath;
+    return false;
+  }
+
+  // The pseudo-terminal.
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+    error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
+  const char* name = ::ptsname(master_);
+  if (!name) {
+    error = "cannot name the pseudo-terminal";
+    return false;
+  }
+  devicePath_ = name;
+  // Holding the program's end open keeps the line up while the program is
+  // not there; raw at once, so that nothing is echoed back.
+  slave_ = ::open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave_ < 0 || !SetSerialLineFormat(slave_)) {
+    error = "cannot set up the pseudo-terminal " + devicePath_;
+    return false;
+  }
+  const int flags = ::fcntl(master_, F_GETFL);
+  ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+
+  if (!options_.linkPath.empty()) {
+    // Replaced atomically: a new link beside it, then a rename.
+    const std::string temp = options_.linkPath + ".new";
+    ::unlink(temp.c_str());
+    if (::symlink(devicePath_.c_str(), temp.c_str()) != 0 || ::rename(temp.c_str(), options_.linkPath.c_str()) != 0) {
+      error = "cannot make the link " + options_.linkPath;
+      ::unlink(temp.c_str());
+      return false;
+    }
+  }
+  startNs_ = NowNs();
+  nextStreamNs_ = startNs_;
+  return true;
+}
+
+void Peer::Run(const std::atomic<bool>& stop) {
+  uint8_t buffer[4096];
+  while (!stop.load()) {
+    const bool streaming = options_.streamAttitude || options_.streamHeading || options_.streamMaster;
+    int timeoutMs = 50;
+    if (streaming) {
+      const int64_t left = (nextStreamNs_ - NowNs()) / 1000000;
+      timeoutMs = left < 0 ? 0 : (left < 50 ? static_cast<int>(left) : 50);
+    }
+    pollfd p{master_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, timeoutMs);
+    if (ready > 0 && (p.revents & POLLIN)) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n > 0) Receive(buffer, static_cast<std::size_t>(n), NowNs());
+    }
+    if (streaming && NowNs() >= nextStreamNs_) {
+      Stream(NowNs());
+      nextStreamNs_ += kNsPerSecond / options_.rateHz;
+      if (nextStreamNs_ < NowNs()) nextStreamNs_ = NowNs();
+    }
+  }
+}
+
+void Peer::Receive(const uint8_t* data, std::size_t size, int64_t arrivedNs) {
+  // With pacing, the bytes come through the wire one after another from
+  // their arrival on.
+  if (wireInNs_ < arrivedNs) wireInNs_ = arrivedNs;
+  for (std::size_t i = 0; i < size; ++i) {
+    wireInNs_ += kByteNs;
+    switch (FeedFrameByte(rx_, data[i])) {
+      case FrameEvent::Complete:
+        if (options_.paced) SleepUntil(wireInNs_);
+        OnRequest();
+        break;
+      case FrameEvent::BadCheck:
+        ++counters_.badFrames;
+        if (options_.verbose) std::fprintf(stderr, "kelva-peer: frame with a bad check dropped\n");
+        break;
+      case FrameEvent::None:
+        break;
+    }
+  }
+}
+
+void Peer::OnRequest() {
+  if (rx_.RxType != kTypeRequest) return;
+  const int number = ++counters_.requests;
+  const uint8_t* d = rx_.RxData;
+  const uint16_t address = ReadLe16(d + 1);
+  if (options_.verbose)
+    std::fprintf(stderr, "kelva-peer: request %d: sub-type %u, address %04X\n", number, d[0], address);
+  if (options_.stopAfter > 0 && number > options_.stopAfter) return;
+
+  uint8_t reply[kMaxPayload] = {};
+  switch (d[0]) {
+    case kRequestBlockRead: {
+      reply[0] = kTypeReply;
+      reply[1] = 0;
+      uint8_t sum = 0;
+      for (int i = 0; i < 16; ++i) {
+        const std::size_t at = static_cast<std::size_t>(address) + static_cast<std::size_t>(i);
+        reply[2 + i] = at < image_.size() ? image_[at] : 0xFF;
+        sum = static_cast<uint8_t>(sum + reply[2 + i]);
+      }
+      reply[18] = sum;
+      Reply(reply, 19, true);
+      break;
+    }
+    case kRequestBlockWrite: {
+      uint8_t sum = 0;
+      for (int i = 0; i < 16; ++i) sum = static_cast<uint8_t>(sum + d[4 + i]);
+      // A block that does not add up is not taken and not acknowledged.
+      if (d[3] != 16 || sum != d[20] || rx_.RxCount < 22) {
+        if (options_.verbose) std::fprintf(stderr, "kelva-peer: block at %04X does not add up\n", address);
+        break;
+      }
+      for (int i = 0; i < 16; ++i) {
+        const std::size_t at = static_cast<std::size_t>(address) + static_cast<std::size_t>(i);
+        if (at < image_.size()) image_[at] = d[4 + i];
+      }
+      if (!WriteFileAtomically(options_.imagePath, image_.data(), image_.size()))
+        std::fprintf(stderr, "kelva-peer: cannot write %s\n", options_.imagePath.c_str());
+      ++counters_.blockWrites;
+      reply[0] = kTypeAcknowledge;
+      Reply(reply, 1, false);
+      break;
+    }
+    case kRequestMemoryDump: {
+      std::size_t count = d[3] == 0 ? 253 : d[3];
+      if (count > kMaxPayload - 2) count = kMaxPayload - 2;
+      reply[0] = kTypeReply;
+      reply[1] = 2;
+      for (std::size_t i = 0; i < count; ++i) reply[2 + i] = RamByte(static_cast<uint16_t>(address + i));
+      Reply(reply, count + 2, false);
+      break;
+    }
+    case kRequestIdentity:
+      reply[0] = kTypeReply;
+      reply[1] = 4;
+      PutShortString(reply + 2, options_.identity, 11);
+      PutShortString(reply + 14, options_.version, 7);
+      Reply(reply, 22, false);
+      break;
+    case kRequestEndOfDownload:
+      ++counters_.downloadsEnded;
+      if (options_.verbose) std::fprintf(stderr, "kelva-peer: end of download\n");
+      break;
+    default:
+      break;
+  }
+}
+
+uint8_t Peer::RamByte(uint16_t address) const {
+  if (ram_.empty()) return static_cast<uint8_t>(address);
+  return address < ram_.size() ? ram_[address] : 0;
+}
+
+void Peer::Reply(const uint8_t* payload, std::size_t length, bool blockRead) {
+  const int number = ++replyNumber_;
+  if (options_.dropEvery > 0 && number % options_.dropEvery == 0) return;
+  uint8_t copy[kMaxPayload];
+  std::memcpy(copy, payload, length);
+  if (blockRead) {
+    const int readNumber = ++blockReadNumber_;
+    if (options_.corruptSumEvery > 0 && readNumber % options_.corruptSumEvery == 0) copy[18] ^= 0xFF;
+  }
+  const uint8_t flip = options_.corruptCheckEvery > 0 && number % options_.corruptCheckEvery == 0 ? 0xFF : 0;
+  SendFrame(copy, length, flip);
+  ++counters_.replies;
+}
+
+void Peer::SendFrame(const uint8_t* payload, std::size_t length, uint8_t checkFlip) {
+  uint8_t frame[kMaxFrame];
+  const std::size_t size = BuildFrame(0xE2, payload, length, frame);
+  frame[size - 2] ^= checkFlip;
+  Send(frame, size);
+}
+
+void Peer::Send(const uint8_t* data, std::size_t size) {
+  if (!options_.paced) {
+    // A wire does not wait for its listener: when nobody reads the line and
+    // its buffer is full, what does not fit within 100 ms is lost.
+    std::size_t done = 0;
+    bool waited = false;
+    while (done < size) {
+      const ssize_t n = ::write(master_, data + done, size - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && errno == EAGAIN && !waited) {
+        pollfd p{master_, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        waited = true;
+      } else {
+        return;
+      }
+    }
+    return;
+  }
+  // One byte at a time, each when it would have come through the wire.
+  int64_t at = NowNs();
+  if (at < wireOutNs_) at = wireOutNs_;
+  if (at < wireInNs_) at = wireInNs_;
+  for (std::size_t i = 0; i < size; ++i) {
+    at += kByteNs;
+    SleepUntil(at);
+    if (::write(master_, data + i, 1) != 1 && errno != EINTR) return;
+  }
+  wireOutNs_ = at;
+}
+
+void Peer::Stream(int64_t nowNs) {
+  // The scripted flight: two minutes that repeat. Gentle turns left and
+  // right, a climb to 3000 ft and back, the engine at cruise.
+  const double t = static_cast<double>((nowNs - startNs_) % (120 * kNsPerSecond)) / kNsPerSecond;
+  const double kPi = 3.14159265358979;
+  const int bank = static_cast<int>(std::lround(30.0 * std::sin(2 * kPi * t / 30.0)));
+  const int pitch = static_cast<int>(std::lround(8.0 * std::sin(2 * kPi * t / 20.0)));
+  const int turn = bank * 6 / 5;
+  const int slip = static_cast<int>(std::lround(10.0 * std::sin(2 * kPi * t / 15.0)));
+  const int heading = static_cast<int>(std::lround(std::fmod(90.0 + 180.0 * (1 - std::cos(2 * kPi * t / 120.0)), 360.0)));
+  const int altitude = static_cast<int>(std::lround(2000.0 - 1000.0 * std::cos(2 * kPi * t / 120.0)));
+  const int climb = static_cast<int>(std::lround(1000.0 * 2 * kPi / 120.0 * std::sin(2 * kPi * t / 120.0) * 60.0));
+
+  uint8_t p[kMaxPayload] = {};
+  if (options_.streamAttitude) {
+    std::memset(p, 0, sizeof p);
+    p[0] = kTypeAttitude;
+    WriteLe16(p + 2, static_cast<uint16_t>(bank));
+    WriteLe16(p + 4, static_cast<uint16_t>(pitch));
+    p[8] = static_cast<uint8_t>(static_cast<int8_t>(slip));
+    p[11] = 1;  // status: aligned
+    WriteLe16(p + 12, static_cast<uint16_t>(heading));
+    WriteLe16(p + 16, static_cast<uint16_t>(turn));
+    SendFrame(p, 18, 0);
+  }
+  if (options_.streamHeading) {
+    p[0] = kTypeHeading;
+    WriteLe16(p + 1, static_cast<uint16_t>(heading));
+    SendFrame(p, 3, 0);
+  }
+  if (options_.streamMaster) {
+    std::memset(p, 0, sizeof p);
+    p[0] = kTypeMasterData;
+    p[1] = static_cast<uint8_t>(masterSub_);
+    uint8_t* d = p + 2;
+    std::size_t length = 0;
+    switch (masterSub_) {
+      case 0:
+        WriteLe32(d, static_cast<uint32_t>(altitude));
+        WriteLe16(d + 4, 1013);
+        WriteLe16(d + 6, static_cast<uint16_t>(climb));
+        WriteLe16(d + 8, 105);                     // airspeed, mph
+        d[10] = 15;                                // ambient temperature
+        d[11] = static_cast<uint8_t>(t / 60);      // flight minutes
+        d[12] = 1;                                 // flight hours
+        d[13] = 1;                                 // in flight
+        d[14] = 0;                                 // engine data present
+        WriteLe16(d + 15, 2000);                   // static reading
+        length = 2 + 17;
+        break;
+      case 1:
+        for (int k = 0; k < 12; ++k) WriteLe16(d + 2 * k, static_cast<uint16_t>(k < 6 ? 680 + 10 * k : 170 + 5 * k));
+        length = 2 + 24;
+        break;
+      default:
+        WriteLe16(d + 0, 92);                      // oil temperature
+        WriteLe16(d + 2, 48);                      // oil pressure
+        WriteLe16(d + 4, 85);                      // coolant
+        WriteLe16(d + 6, 175);                     // CHT A
+        WriteLe16(d + 8, 181);                     // CHT B
+        WriteLe16(d + 10, static_cast<uint16_t>(2400 + std::lround(150 * std::sin(2 * kPi * t / 40.0))));
+        WriteLe16(d + 12, 245);                    // manifold pressure
+        d[14] = 32;                                // fuel pressure
+        WriteLe16(d + 15, 0);                      // rotor RPM
+        d[17] = 138;                               // supply voltage
+        WriteLe16(d + 20, 2350);                   // fuel flow, 1/100 l/h
+        WriteLe16(d + 22, 41);                     // tank 1
+        WriteLe16(d + 24, 39);                     // tank 2
+        WriteLe16(d + 26, 80);                     // calculated fuel
+        length = 2 + 28;
+        break;
+    }
+    SendFrame(p, length, 0);
+    masterSub_ = (masterSub_ + 1) % 3;
+  }
+}
+
+}  // namespace kelva::peer

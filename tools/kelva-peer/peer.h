@@ -1,0 +1,102 @@
+// kelva-peer: a simulated Kelva Solvane QT on the far end of the cable. It
+// opens a pseudo-terminal (the program's side of which stands for the COM
+// port or the USB bridge) and answers the program's framed requests as a real
+// instrument does: identity and firmware version, block reads and writes of
+// its settings image, end of download and memory dumps. On request it streams
+// attitude, heading and dual-panel master records from a small scripted
+// flight, and it can misbehave in the ways a real cable and instrument do.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/frame.h"
+
+namespace kelva::peer {
+
+// Size of the settings image: the 4-byte header, the 65 fields (573 bytes),
+// then 0xFF up to whole 16-byte blocks (37 blocks).
+constexpr std::size_t kImageSize = 592;
+constexpr int kBaud = 19200;
+
+struct PeerOptions {
+  std::string linkPath;        // symlink made to the pseudo-terminal
+  std::string imagePath = "kelva-peer-e2.bin";
+  std::string ramPath;         // RAM image for memory dumps; empty: a pattern
+  std::string identity;        // tag and nine digits; empty: this program's
+  std::string version;         // firmware version; empty: this program's
+  bool streamAttitude = false;
+  bool streamHeading = false;
+  bool streamMaster = false;
+  int rateHz = 10;             // records per second of each streamed kind
+  int dropEvery = 0;           // drop every Nth reply
+  int corruptCheckEvery = 0;   // wrong check byte on every Nth reply
+  int corruptSumEvery = 0;     // wrong block sum on every Nth block read reply
+  int stopAfter = 0;           // no answers after N requests
+  bool paced = false;          // bytes take their 19200-baud time on the wire
+  bool verbose = false;        // one line per request on stderr
+};
+
+// Parses the command line; false with `error` set (or `help` when --help).
+bool ParseOptions(int argc, char** argv, PeerOptions& options, std::string& error, bool& help);
+extern const char* const kHelpText;
+
+// The instrument's settings image of a new peer: the factory settings.
+std::vector<uint8_t> FactoryImage();
+
+struct PeerCounters {
+  std::atomic<int> requests{0};      // complete request frames taken
+  std::atomic<int> replies{0};       // replies sent
+  std::atomic<int> badFrames{0};     // frames whose check did not match
+  std::atomic<int> blockWrites{0};   // blocks written to the image
+  std::atomic<int> downloadsEnded{0};
+};
+
+class Peer {
+ public:
+  explicit Peer(PeerOptions options);
+  ~Peer();
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+
+  // Opens the pseudo-terminal, makes the link and loads (or creates) the
+  // settings image; false with `error`.
+  bool Open(std::string& error);
+  // The device path of the program's end.
+  const std::string& DevicePath() const { return devicePath_; }
+  // Answers and streams until `stop` is set.
+  void Run(const std::atomic<bool>& stop);
+
+  const PeerCounters& Counters() const { return counters_; }
+  const std::vector<uint8_t>& Image() const { return image_; }
+
+ private:
+  void Receive(const uint8_t* data, std::size_t size, int64_t arrivedNs);
+  void OnRequest();
+  void Reply(const uint8_t* payload, std::size_t length, bool blockRead);
+  void SendFrame(const uint8_t* payload, std::size_t length, uint8_t checkFlip);
+  void Send(const uint8_t* data, std::size_t size);
+  void Stream(int64_t nowNs);
+  uint8_t RamByte(uint16_t address) const;
+
+  PeerOptions options_;
+  int master_ = -1;
+  int slave_ = -1;  // kept open so that the line never hangs up
+  std::string devicePath_;
+  std::vector<uint8_t> image_;
+  std::vector<uint8_t> ram_;
+  FrameReceiver rx_;
+  PeerCounters counters_;
+  int replyNumber_ = 0;
+  int blockReadNumber_ = 0;
+  int64_t startNs_ = 0;
+  int64_t wireInNs_ = 0;    // when the last received byte is through the wire
+  int64_t wireOutNs_ = 0;   // when the last sent byte is through the wire
+  int64_t nextStreamNs_ = 0;
+  int masterSub_ = 0;
+};
+
+}  // namespace kelva::peer

@@ -81,6 +81,8 @@ bool ApplyPanelFile(const uint8_t* data, std::size_t size) {
     BufferToField(field);
     at += length;
   }
+  // Positions from a file are kept on the screen as at power-on.
+  ClampItemLocations();
   return true;
 }
 

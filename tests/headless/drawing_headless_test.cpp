@@ -147,20 +147,24 @@ TEST(HeadlessDrawing, FactoryPagesAreWholeAfterASweepOfEverySlider) {
     if (lost) KeepPicture(dir / "swept.png", "page" + std::to_string(page) + "-swept.png");
 
     // Nothing written below the last pixel row, in either layer.
+    std::string below;
     for (const TraceLine& line : ReadTrace(dir / "trace.txt")) {
       std::istringstream in(line.event);
       std::string kind;
       in >> kind;
+      int bottom = 0;
       if (kind == "text") {
         int column = 0, row = 0, doubleHeight = 0;
         in >> column >> row >> doubleHeight;
-        EXPECT_LE(row + (doubleHeight ? 16 : 8), kLcdHeight) << "page " << page << ": " << line.event;
+        bottom = row + (doubleHeight ? 16 : 8);
       } else if (kind == "gtext") {
         int x = 0, y = 0;
         in >> x >> y;
-        EXPECT_LE(y + 7, kLcdHeight) << "page " << page << ": " << line.event;
+        bottom = y + 7;
       }
+      if (bottom > kLcdHeight && below.find(line.event) == std::string::npos) below += "\n  " + line.event;
     }
+    EXPECT_TRUE(below.empty()) << "page " << page << " writes below the last row:" << below;
   }
 }
 

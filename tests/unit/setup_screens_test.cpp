@@ -198,6 +198,9 @@ TEST_F(SetupScreens, SlopeErrorSelectDiscardsAndAnyOtherKeyReturnsToEditing) {
     }
     EXPECT_EQ(Tank1(), stored);  // discarded from the E2 image
     EXPECT_EQ(Air.TankCalibrationValid, 0);
+    // The settings taken back from the image keep every item on the screen:
+    // the fuel flow gauge stored at row 212 ends on the last row.
+    EXPECT_EQ(Cfg.E2ItemLocation1[6].Y, 209);
   }
 }
 

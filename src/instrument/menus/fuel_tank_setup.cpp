@@ -7,6 +7,7 @@
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
+#include "instrument/display/layout.h"
 #include "instrument/display/primitives.h"
 #include "instrument/menus/menu_engine.h"
 #include "instrument/menus/menu_values.h"
@@ -132,6 +133,7 @@ void RunFuelTankSetup(int tank) {
         // Closing in the middle of a calibration keeps the stored one.
         DrawFrame(0);
         E2LoadAll();
+        ClampItemLocations();
         return;
       }
     }
@@ -146,6 +148,7 @@ void RunFuelTankSetup(int tank) {
         }
         if (SlopeErrorCancels()) {
           E2LoadAll();  // nothing of this screen survives
+          ClampItemLocations();  // the stored places, kept on the screen as at power-on
           return;
         }
         break;

@@ -186,7 +186,11 @@ TEST(ItemExtent, EveryItemDrawsInsideItsExtent) {
   std::string report;
   for (const Arrangement& a : arrangements) {
     for (int item = 0; item < kNumberOfItems; ++item) {
-      for (int variant = 0; variant < 8; ++variant) {
+      // Labels and unused numbers draw the same whatever the units, and only
+      // variant bit 0 moves a label: once is enough for them.
+      const bool fixedText = item > 38;
+      if (fixedText && &a != &arrangements[0]) continue;
+      for (int variant = 0; variant < (fixedText ? 2 : 8); ++variant) {
         Configure(a.options, a.egt, a.cht);
         const Box drawn = Touched(item, variant);
         if (drawn.Empty()) continue;

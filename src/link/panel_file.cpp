@@ -7,6 +7,7 @@
 #include "hardware/host_port.h"
 #include "instrument/core/settings.h"
 #include "instrument/core/settings_store.h"
+#include "instrument/display/layout.h"
 #include "text/texts.h"
 
 namespace kelva {
@@ -50,6 +51,8 @@ bool ApplyPanelFile(const uint8_t* data, std::size_t size) {
     BufferToField(field);
     at += length;
   }
+  // Positions from a file are kept on the screen as at power-on.
+  ClampItemLocations();
   return true;
 }
 

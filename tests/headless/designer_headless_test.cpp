@@ -7,7 +7,7 @@
 namespace kelva::headless::test {
 namespace {
 
-constexpr int kFuelFlow = 6;  // factory place: column 11, row 212, 62 x 28, both pages
+constexpr int kFuelFlow = 6;  // factory place: column 11, row 209 (212 clamped), 64 x 31, both pages
 
 // Offset of an item's page-1 location in a panel file.
 std::size_t PanelLocation(int item) { return 4 + FieldOffset(62) - FieldOffset(7) + 2 * item; }

@@ -21,7 +21,8 @@ TEST(HeadlessMenus, MainMenuAndSystemSetupOpenAndStoreWhenLeft) {
   // The main menu: centred title and lines, the first one highlighted.
   const int mainMenu = IndexOf(events, "text 16 0 1 0 \"Main Menu\"");
   ASSERT_GE(mainMenu, 0);
-  EXPECT_EQ(events[mainMenu + 1].event, "text 2 32 1 1 \" Flight: \"");
+  // The value follows its caption directly.
+  EXPECT_EQ(events[mainMenu + 1].event, "text 3 32 1 1 \" Flight:\"");
   EXPECT_EQ(events[mainMenu + 2].event, "text 11 32 1 1 \"Start Flight, press Select \"");
   // Prev wraps to "System setup", the last line.
   const int lastHighlighted = IndexOf(events, "text 13 208 1 1 \" System setup\"", mainMenu);

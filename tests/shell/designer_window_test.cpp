@@ -33,7 +33,7 @@ using namespace kelva;
 
 namespace {
 
-constexpr int kFuelFlow = 6;  // 62 x 28
+constexpr int kFuelFlow = 6;  // 64 x 31
 
 }  // namespace
 
@@ -360,9 +360,9 @@ class DesignerWindowTest : public QObject, public testing::ShellRun {
     QCOMPARE(Core.SelectedItem, uint8_t{kFuelFlow});
     Mouse(QEvent::MouseMove, 200, 230);
     QCOMPARE(Cfg.E2ItemLocation1[kFuelFlow].X, uint8_t{25});
-    QCOMPARE(Cfg.E2ItemLocation1[kFuelFlow].Y, uint8_t{212});
+    QCOMPARE(Cfg.E2ItemLocation1[kFuelFlow].Y, uint8_t{209});  // 31 high: ends on the last row
     QTRY_COMPARE(form8_->Edit(1)->text(), QStringLiteral("200"));
-    QCOMPARE(form8_->Edit(2)->text(), QStringLiteral("212"));
+    QCOMPARE(form8_->Edit(2)->text(), QStringLiteral("209"));
     Mouse(QEvent::MouseButtonRelease, 200, 230);
     QCOMPARE(Designer.Dragging, uint8_t{0});
     // The right button picks nothing.

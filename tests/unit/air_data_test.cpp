@@ -165,6 +165,31 @@ TEST_F(AirData, IndicatedAirspeedAtASteadyDifference) {
   }
 }
 
+TEST_F(AirData, AirspeedsKeepRisingToTheEndOfThePitotChannel) {
+  // High above sea level, so that the true airspeed adds a good share.
+  SetStatic(2000);
+  Updates(40);
+  ASSERT_GT(Air.AltitudeClamped, 10000);
+  for (uint8_t cal : {100, 200}) {
+    Cfg.E2AirspeedCal = cal;
+    uint16_t lastIas = 0, lastTas = 0;
+    for (int reading = Cfg.E2AsiZero; reading <= 4095; reading += 5) {
+      const int difference = reading - Cfg.E2AsiZero;
+      SetPitot(difference);
+      Air.AirspeedFilter = static_cast<uint16_t>(4 * difference);  // steady
+      HalfSecondStep();
+      ASSERT_GE(Air.IndicatedAirspeed, lastIas) << "reading " << reading << ", " << int{cal} << " %";
+      ASSERT_GE(Air.TrueAirspeed, lastTas) << "reading " << reading << ", " << int{cal} << " %";
+      ASSERT_GE(Air.TrueAirspeed, Air.IndicatedAirspeed);
+      lastIas = Air.IndicatedAirspeed;
+      lastTas = Air.TrueAirspeed;
+    }
+    // The channel's end: the root of 3595 x 20 is 268.
+    EXPECT_EQ(lastIas, 268 * cal / 100);
+    EXPECT_EQ(Air.AirspeedByte, 255);
+  }
+}
+
 TEST_F(AirData, AirspeedSettlesFromAbove) {
   SetStatic(3346);
   SetPitot(700);

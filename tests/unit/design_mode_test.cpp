@@ -167,10 +167,10 @@ TEST_F(DesignMode, MoveKeysStopAtTheScreenEdges) {
       {6, 0, 0, 0, kKeyMinus, 1, 0, 0},
       {6, 0, 5, 10, kKeyContrastDown, 10, 5, 9},  // up: always one pixel
       {6, 0, 5, 0, kKeyContrastDown, 1, 5, 0},
-      {6, 0, 5, 209, kKeyContrastUp, 1, 5, 210},  // 28 high: y < 239 - 1 - 28
-      {6, 0, 5, 210, kKeyContrastUp, 1, 5, 210},
-      {6, 0, 5, 202, kKeyContrastUp, 10, 5, 210},  // held key: 8 pixels, y < 239 - 8 - 28
-      {6, 0, 5, 203, kKeyContrastUp, 10, 5, 203},
+      {6, 0, 5, 206, kKeyContrastUp, 1, 5, 207},  // 31 high: y < 239 - 1 - 31
+      {6, 0, 5, 207, kKeyContrastUp, 1, 5, 207},
+      {6, 0, 5, 199, kKeyContrastUp, 10, 5, 207},  // held key: 8 pixels, y < 239 - 8 - 31
+      {6, 0, 5, 200, kKeyContrastUp, 10, 5, 200},
   };
   for (int page = 0; page < 2; ++page) {
     for (const Case& c : cases) {
@@ -192,22 +192,22 @@ TEST_F(DesignMode, MoveKeysStopAtTheScreenEdges) {
 }
 
 TEST_F(DesignMode, SelectStepsTheVariantAndClamps) {
-  Cfg.E2EgtChannels = 4;  // EGT: 52 high, 20 with variant bit 0
+  Cfg.E2EgtChannels = 4;  // EGT: 54 high, 30 with variant bit 0
   struct Case {
     int variant, y;
     int expectVariant, expectY;
   };
-  const Case cases[] = {{7, 215, 0, 188}, {0, 188, 1, 188}, {4, 200, 5, 200}};
+  const Case cases[] = {{7, 210, 0, 186}, {0, 188, 1, 188}, {4, 200, 5, 200}};
   for (const Case& c : cases) {
     Cfg.E2ItemOptions[3] = static_cast<uint8_t>(Shown(0, c.variant) | Shown(1, 1));
     Cfg.E2ItemLocation1[3] = {30, static_cast<uint8_t>(c.y)};
-    Cfg.E2ItemLocation2[3] = {30, 215};
+    Cfg.E2ItemLocation2[3] = {30, 210};
     Enter(3);
     Step(kKeyNone);
     Step(kKeySelect);
     EXPECT_EQ(Cfg.E2ItemOptions[3], Shown(0, c.expectVariant) | Shown(1, 1)) << c.variant;
     EXPECT_EQ(Cfg.E2ItemLocation1[3].Y, c.expectY) << c.variant;
-    EXPECT_EQ(Cfg.E2ItemLocation2[3].Y, 215) << "page 2 keeps its variant 1 and its place";
+    EXPECT_EQ(Cfg.E2ItemLocation2[3].Y, 210) << "page 2 keeps its variant 1 and its place";
     EXPECT_EQ(Core.MarkedItem, 3);
     EXPECT_EQ(Core.KeyCode, kKeyNone);
   }

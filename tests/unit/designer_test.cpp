@@ -206,16 +206,16 @@ TEST_F(Designer8, ChangeDisplayOptionStepsTheCurrentPageVariant) {
 }
 
 TEST_F(Designer8, ChangeDisplayOptionKeepsALargerVariantOnTheScreen) {
-  // Compass/heading grows from 32 x 16 to 56 x 56 with variant 1.
+  // Compass/heading grows from 32 x 16 to 57 x 57 with variant 1.
   Place(18, 0x01, {39, 230});
   Show();
   StartMoveMode();
   SelectListBox1Line(18);
   Form8Button1Click();
   EXPECT_EQ(Cfg.E2ItemOptions[18], 0x03);
-  EXPECT_EQ(Cfg.E2ItemLocation1[18].X, (320 - 56) / 8);
-  EXPECT_EQ(Cfg.E2ItemLocation1[18].Y, 240 - 56);
-  EXPECT_EQ(Edits(), "264 184 --- ---");
+  EXPECT_EQ(Cfg.E2ItemLocation1[18].X, (320 - 57) / 8);
+  EXPECT_EQ(Cfg.E2ItemLocation1[18].Y, 240 - 57);
+  EXPECT_EQ(Edits(), "256 183 --- ---");
 }
 
 TEST_F(Designer8, NothingChangesOutsideTheMoveMode) {
@@ -312,8 +312,8 @@ TEST_F(Designer8, ClickPicksTheItemUnderThePointerOnTheCurrentPage) {
     bool hit;
   };
   const Case cases[] = {
-      {0, 16, 60, true},   {0, 77, 87, true},   // corners of 62 x 28 at (16, 60)
-      {0, 78, 70, false},  {0, 30, 88, false},  {0, 15, 70, false}, {0, 30, 59, false},
+      {0, 16, 60, true},   {0, 79, 90, true},   // corners of 64 x 31 at (16, 60)
+      {0, 80, 70, false},  {0, 30, 91, false},  {0, 15, 70, false}, {0, 30, 59, false},
       {1, 160, 100, true}, {1, 16, 60, false},  // page 2 has its own place
   };
   for (const Case& c : cases) {
@@ -329,8 +329,8 @@ TEST_F(Designer8, ClickPicksTheItemUnderThePointerOnTheCurrentPage) {
   Core.CurrentPage = 0;
   Down(20, 70);
   EXPECT_EQ(Edits(), "16 60 160 100");
-  EXPECT_EQ(Designer.DragWidth, 62);
-  EXPECT_EQ(Designer.DragHeight, 28);
+  EXPECT_EQ(Designer.DragWidth, 64);
+  EXPECT_EQ(Designer.DragHeight, 31);
   // Only the left button picks.
   Up(20, 70);
   Designer.DragItem = 0;
@@ -358,10 +358,10 @@ TEST_F(Designer8, DraggingSnapsToColumnsAndKeepsTheItemOnTheScreen) {
     uint8_t column, row;
   };
   const Case cases[] = {
-      {100, 50, 12, 50},  {103, 211, 12, 211},  // bottom row 238
-      {100, 212, 12, 212}, {100, 230, 12, 212}, {100, 500, 12, 212},  // 28 high: row 212 at most
-      {258, 0, 32, 0},                                                    // 8 x 32 + 62 = 318
-      {319, 0, 32, 0},    {2000, 2000, 32, 212},                          // right edge: largest column that fits
+      {100, 50, 12, 50},  {103, 208, 12, 208},  // bottom row 238
+      {100, 209, 12, 209}, {100, 230, 12, 209}, {100, 500, 12, 209},  // 31 high: row 209 at most
+      {258, 0, 32, 0},                                                    // 8 x 32 + 64 = 320
+      {319, 0, 32, 0},    {2000, 2000, 32, 209},                          // right edge: largest column that fits
       {-30, -30, 0, 0},
   };
   Place(kFuelFlow, 0x01, {0, 0});
@@ -409,10 +409,10 @@ TEST_F(Designer8, MissKeepsTheMarkersExtent) {
   StartMoveMode();
   Down(1, 1);
   Up(1, 1);
-  ASSERT_EQ(Layout.ItemWidth, 62);
+  ASSERT_EQ(Layout.ItemWidth, 64);
   Down(300, 10);
-  EXPECT_EQ(Layout.ItemWidth, 62);
-  EXPECT_EQ(Layout.ItemHeight, 28);
+  EXPECT_EQ(Layout.ItemWidth, 64);
+  EXPECT_EQ(Layout.ItemHeight, 31);
   EXPECT_EQ(Core.SelectedItem, kFuelFlow);
 }
 

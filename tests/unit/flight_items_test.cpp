@@ -3,6 +3,7 @@
 // blinking warnings and the static routines' registration.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -161,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AltitudeTapeTest,
 TEST_F(FlightItemsTest, ClimbDialClipsTheNeedleButNotTheDigits) {
   Show(kItemClimb, 3, 10, 0);
   const int x0 = 80, y0 = 0;
-  auto tipBlack = [&](int p) { return GraphBlack(x0 + 46 + Cos255(4 * p) / 8, y0 + 46 + Sin255(4 * p) / 8); };
+  // Half way along the needle, clear of the scale's labels.
+  auto tipBlack = [&](int p) { return GraphBlack(x0 + 46 + Cos255(4 * p) / 16, y0 + 46 + Sin255(4 * p) / 16); };
   Air.Climbing = 1;
   Air.ClimbRate = 2500;
   UpdateClimb();
@@ -243,6 +245,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, HorizonTest,
                                            HorizonCase{0, -40, 0, 55},    // horizon above the window: all ground
                                            HorizonCase{0, 40, -1, -1},    // below the window: all sky
                                            HorizonCase{180, 0, 0, 28}));  // inverted: ground on top
+
+TEST_F(FlightItemsTest, HorizonSweepKeepsTheSkyClearAndTheGroundFilled) {
+  // Every bank of a normal flight and a good range of pitch: a pixel more
+  // than two pixels from the horizon line (the line itself, its clipped
+  // ends rounded to whole pixels) is ground (set) below it and sky (clear)
+  // above it.
+  Show(kItemAttitude, 0, 20, 100);
+  Air.AttitudeSensorOn = 1;
+  int wrong = 0;
+  std::string first;
+  for (int bank = -89; bank <= 89; ++bank) {
+    for (int pitch = -20; pitch <= 20; ++pitch) {
+      Air.NewAttitudeData = 1;
+      Air.AttitudeBank = bank;
+      Air.AttitudePitch = pitch;
+      UpdateAttitude();
+      const double r = bank * 3.14159265358979 / 180.0;
+      for (int y = 0; y < 56; ++y) {
+        for (int x = 0; x < 80; ++x) {
+          const double side = std::cos(r) * (y - 28 - pitch) - std::sin(r) * (x - 40);
+          if (std::fabs(side) < 2.0) continue;
+          if (MiniPixel(x, y) != (side > 0)) {
+            if (wrong++ == 0)
+              first = "bank " + std::to_string(bank) + " pitch " + std::to_string(pitch) + " at (" +
+                      std::to_string(x) + ", " + std::to_string(y) + ")";
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "first: " << first;
+}
 
 TEST_F(FlightItemsTest, AttitudeWithoutSensorShowsNoImuOnce) {
   Show(kItemAttitude, 0, 20, 100);

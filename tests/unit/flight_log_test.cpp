@@ -103,9 +103,22 @@ TEST_F(FlightLog, NewestEntryWhenTheRingHasWrapped) {
   for (int n = 1; n < kLogEntries; ++n) E2Store.E2Image[kLogStart + 16 * n] = 1;
   FindNewestLogEntry();
   EXPECT_EQ(Flight.LogOffset, kLogLast);
-  E2Store.E2Image[kLogStart] = 1;  // no free entry at all
-  FindNewestLogEntry();
-  EXPECT_EQ(Flight.LogOffset, kLogStart);
+}
+
+TEST_F(FlightLog, NewestEntryFollowsTheFlightsRoundTheEndOfTheRing) {
+  // Flights logged one after the other on an empty log: after flight n the
+  // newest entry is the one just written.
+  for (int n = 1; n <= kLogEntries + 2; ++n) {
+    Core.InFlight = 1;
+    NewFlightRecord();
+    Flight.FlightMinutes = static_cast<uint8_t>(1 + n % 50);
+    EndFlight();
+    const uint16_t written = static_cast<uint16_t>(kLogStart + 16 * ((n - 1) % kLogEntries));
+    FindNewestLogEntry();
+    ASSERT_EQ(Flight.LogOffset, written) << "after flight " << n;
+    ReadLogEntry();
+    ASSERT_EQ(Flight.LogRecord[4], 1 + n % 50) << "after flight " << n;
+  }
 }
 
 TEST_F(FlightLog, LastEntryOfTheRingWritesNoMarkBeyondTheImage) {
@@ -155,6 +168,58 @@ TEST_F(FlightLog, CountersSaturateOrWrap) {
   uint8_t stored[6];
   std::memcpy(stored, Clock.ClockRam + kEngineTimeRecordB, 6);
   EXPECT_EQ(stored[2], 1) << "the engine time record is stored every engine minute";
+}
+
+TEST_F(FlightLog, PowerOnRestoresTheFlightRecordWrittenLast) {
+  // After 1 to 4 writes of a flight in progress, power is lost: the record
+  // restored is the newest, and the next write goes to the other copy.
+  for (int writes = 1; writes <= 4; ++writes) {
+    std::memset(Clock.ClockRam + kFlightRecordA, 0, 11);
+    std::memset(Clock.ClockRam + kFlightRecordB, 0, 11);
+    ResetFlightLog();
+    ReadClockTime();
+    Air.AirspeedByte = 40;
+    StartFlight();
+    SecondTasks();  // the first write
+    for (int w = 2; w <= writes; ++w) {
+      Air.AirspeedByte = static_cast<uint8_t>(40 + w);  // a new highest speed
+      SecondTasks();
+    }
+    const uint16_t newestSpeed = Flight.MaxSpeed;
+
+    ResetFlightLog();
+    LoadClockRecords();
+    EXPECT_EQ(Core.InFlight, 1) << writes;
+    EXPECT_EQ(Flight.TakeoffDay, 14) << writes;
+    EXPECT_EQ(Flight.TakeoffMonth, 7) << writes;
+    EXPECT_EQ(Flight.TakeoffHour, 9) << writes;
+    EXPECT_EQ(Flight.TakeoffMinute, 5) << writes;
+    EXPECT_EQ(Flight.MaxSpeed, newestSpeed) << writes;
+
+    uint8_t before[2][11];
+    std::memcpy(before[0], Clock.ClockRam + kFlightRecordA, 11);
+    std::memcpy(before[1], Clock.ClockRam + kFlightRecordB, 11);
+    Air.AirspeedByte = 100;
+    SecondTasks();
+    const bool aChanged = std::memcmp(before[0], Clock.ClockRam + kFlightRecordA, 11) != 0;
+    const bool bChanged = std::memcmp(before[1], Clock.ClockRam + kFlightRecordB, 11) != 0;
+    EXPECT_NE(aChanged, bChanged) << writes;
+    // The copy just restored stays as it was until the next write.
+    const uint8_t* kept = aChanged ? before[1] : before[0];
+    EXPECT_EQ(kept[6], newestSpeed) << writes << ": the newest copy was overwritten";
+  }
+}
+
+TEST_F(FlightLog, EqualCopiesGiveTheFirst) {
+  // Two copies that tell nothing apart (as a clock image written before the
+  // writes were counted): the first copy is taken, as it always was.
+  uint8_t a[11] = {3, 4, 10, 20, 5, 1, 90, 0, 0, 0, 0};
+  uint8_t b[11] = {1, 2, 11, 21, 4, 1, 80, 0, 0, 0, 0};
+  std::memcpy(Clock.ClockRam + kFlightRecordA, a, 11);
+  std::memcpy(Clock.ClockRam + kFlightRecordB, b, 11);
+  LoadClockRecords();
+  EXPECT_EQ(Flight.TakeoffDay, 3);
+  EXPECT_EQ(Flight.MaxSpeed, 90);
 }
 
 TEST_F(FlightLog, FlightRecordCopiesAlternate) {

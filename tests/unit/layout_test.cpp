@@ -91,30 +91,34 @@ TEST_F(LayoutTest, ExtentsFollowTheVariantOfThePageConsidered) {
     int width, height;
   };
   const Case cases[] = {
-      {3, Shown(0, 0), 0, 4, 2, 79, 52},    // EGT: 20 + 8 per channel
-      {3, Shown(0, 1), 0, 4, 2, 79, 20},    // variant bit 0: head only
-      {3, Shown(0, 3), 0, 12, 2, 79, 20},
-      {3, Shown(0, 0), 0, 0, 2, 79, 20},
-      {4, Shown(0, 0), 0, 2, 12, 79, 116},  // CHT
-      {4, Shown(0, 0), 0, 2, 13, 79, 36},   // two-sensor arrangement: 2 channels
-      {4, Shown(0, 0), 0, 2, 200, 79, 36},
-      {4, Shown(1, 1), 1, 2, 6, 79, 20},
-      {4, Shown(1, 1), 0, 2, 6, 79, 68},    // page 1 has variant 0
+      {3, Shown(0, 0), 0, 4, 2, 80, 54},    // EGT: 8 per channel, then the value
+      {3, Shown(0, 1), 0, 4, 2, 80, 30},    // variant bit 0: one line and the value
+      {3, Shown(0, 3), 0, 12, 2, 80, 30},
+      {3, Shown(0, 0), 0, 0, 2, 80, 22},
+      {4, Shown(0, 0), 0, 2, 12, 80, 118},  // CHT
+      {4, Shown(0, 0), 0, 2, 13, 80, 38},   // two-sensor arrangement: 2 channels
+      {4, Shown(0, 0), 0, 2, 200, 80, 38},
+      {4, Shown(1, 1), 1, 2, 6, 80, 30},
+      {4, Shown(1, 1), 0, 2, 6, 80, 70},    // page 1 has variant 0
       {0, 0x37, 0, 2, 2, 92, 112},          // page 1 variant 3
       {0, 0x37, 1, 2, 2, 92, 122},          // page 2 variant 1
-      {0, Shown(0, 6), 0, 2, 2, 92, 24},    // (6 and 3) = 2
-      {1, Shown(0, 2), 0, 2, 2, 50, 24},
+      {0, Shown(0, 6), 0, 2, 2, 93, 25},    // (6 and 3) = 2: the box and its thick frame
+      {1, Shown(0, 2), 0, 2, 2, 51, 25},
       {1, Shown(0, 3), 0, 2, 2, 92, 112},
       {2, Shown(0, 0), 0, 2, 2, 56, 120},
-      {5, Shown(0, 0), 0, 2, 2, 60, 73},
-      {5, Shown(0, 1), 0, 2, 2, 60, 28},
-      {5, Shown(0, 2), 0, 2, 2, 102, 122},
-      {5, Shown(0, 7), 0, 2, 2, 102, 122},
-      {13, 0, 0, 2, 2, 63, 28},             // hidden items still have an extent
-      {16, Shown(0, 1), 0, 2, 2, 78, 16},
-      {17, Shown(0, 0), 0, 2, 2, 78, 8},
+      {5, Shown(0, 0), 0, 2, 2, 60, 76},    // the quarter dial and its digits
+      {5, Shown(0, 1), 0, 2, 2, 64, 31},
+      {5, Shown(0, 2), 0, 2, 2, 103, 123},
+      {5, Shown(0, 7), 0, 2, 2, 103, 123},
+      {6, Shown(0, 0), 0, 2, 2, 64, 31},    // small gauges: the value below the bar
+      {13, 0, 0, 2, 2, 64, 31},             // hidden items still have an extent
+      {16, Shown(0, 1), 0, 2, 2, 79, 17},
+      {17, Shown(0, 0), 0, 2, 2, 80, 9},
       {18, Shown(0, 0), 0, 2, 2, 32, 16},
-      {18, Shown(0, 1), 0, 2, 2, 56, 56},
+      {18, Shown(0, 1), 0, 2, 2, 57, 57},
+      {25, Shown(0, 0), 0, 2, 2, 40, 8},
+      {37, Shown(0, 1), 0, 2, 2, 40, 16},
+      {38, Shown(0, 0), 0, 2, 2, 64, 16},   // the warning is double height
       {19, Shown(0, 0), 0, 2, 2, 48, 8},
       {19, Shown(0, 1), 0, 2, 2, 48, 16},   // double-height digits
       {31, Shown(1, 3), 1, 2, 2, 40, 16},
@@ -147,13 +151,14 @@ TEST_F(LayoutTest, ClampingKeepsItemsOnTheScreenWithEachPagesVariants) {
     int expectX, expectY;
   };
   const Case cases[] = {
-      {6, 0x11, 0, 11, 230, 11, 212},   // 28 high: ends on the last row
-      {6, 0x11, 1, 11, 230, 11, 212},
-      {6, 0x11, 0, 11, 212, 11, 212},
-      {6, 0x00, 0, 11, 239, 11, 212},   // hidden items too
-      {3, 0x03, 0, 30, 200, 30, 200},   // EGT page 1 variant 1: 20 high
-      {3, 0x03, 1, 30, 200, 30, 188},   // page 2 variant 0: 52 high
-      {18, 0x13, 0, 12, 200, 12, 184},  // compass page 1 variant 1: 56 x 56
+      {6, 0x11, 0, 11, 230, 11, 209},   // 31 high: ends on the last row
+      {6, 0x11, 1, 11, 230, 11, 209},
+      {6, 0x11, 0, 11, 212, 11, 209},
+      {6, 0x11, 0, 11, 209, 11, 209},
+      {6, 0x00, 0, 11, 239, 11, 209},   // hidden items too
+      {3, 0x03, 0, 30, 200, 30, 200},   // EGT page 1 variant 1: 30 high
+      {3, 0x03, 1, 30, 200, 30, 186},   // page 2 variant 0: 54 high
+      {18, 0x13, 0, 12, 200, 12, 183},  // compass page 1 variant 1: 57 x 57
       {18, 0x13, 1, 12, 200, 12, 200},  // page 2 variant 0: 32 x 16
       {0, 0x11, 0, 35, 0, 28, 0},       // 92 wide: the largest column that fits
       {0, 0x11, 1, 35, 0, 28, 0},

@@ -105,7 +105,7 @@ TEST_F(Catalogue, CaptionsAreFilledToTheirColumn) {
   };
   const Case cases[] = {
       {kBasicSetupTable, 0, "Flight log RPM trigger:  "},
-      {kBasicSetupTable, 15, "Altitude alarm\x19          "},
+      {kBasicSetupTable, 15, "Altitude alarm\x19"},
       {kCalibrationTable, 4, "Rev counter, "},
       {kCalibrationTable, 3, "Reset ASI and VSI to zero"},
       {kSenderTable, 0, "Flow sender type:        "},
@@ -115,7 +115,12 @@ TEST_F(Catalogue, CaptionsAreFilledToTheirColumn) {
       {kSenderTable, 19, "Programmable probe: "},
       {kCompassTable, 0, " Heading mode:           "},
       {kCompassTable, 8, " Set West"},
-      {kMainMenuTable, 0, "Flight: "},
+      {kMainMenuTable, 0, "Flight:"},
+      {kMainMenuTable, 1, "Pilot for Flight log: "},
+      {kMainMenuTable, 4, "FuelLevel Calc.:"},
+      {kMainMenuTable, 5, "Fuel Accu:"},
+      {kHorizonTable, 2, "Attitude mode:"},
+      {kHorizonTable, 4, "NV-6 Turnrate"},
       {kMainMenuTable, 11, "System setup"},
   };
   for (const Case& c : cases) EXPECT_EQ(Caption(c.menu, c.entry), c.caption) << c.caption;
@@ -342,6 +347,78 @@ TEST_F(Catalogue, SteppedRangesNeverLeaveTheirBounds) {
   EXPECT_EQ(Cfg.E2EgtAlarm, 1100);
 }
 
+TEST_F(Catalogue, HeldKeysReachTheEndsOfClampedRangesAndStayThere) {
+  // A held key: ten presses of step 1, twenty of step 10, then steps of 100.
+  auto hold = [](const MenuTable& menu, int entry, uint8_t key, const std::function<int()>& value) {
+    std::vector<int> seen;
+    for (int press = 0; press < 60; ++press) {
+      Key(menu, entry, key, press < 10 ? 1 : press < 30 ? 10 : 100);
+      seen.push_back(value());
+    }
+    return seen;
+  };
+  struct Case {
+    const char* what;
+    const MenuTable& menu;
+    int entry;
+    std::function<int()> get;
+    std::function<void(int)> set;
+    int bottom, top;
+  };
+  const Case cases[] = {
+      {"pilot", kMainMenuTable, 1, [] { return Cfg.E2PilotNumber; },
+       [](int v) { Cfg.E2PilotNumber = static_cast<uint8_t>(v); }, 1, 99},
+      {"calculated fuel", kMainMenuTable, 4, [] { return Air.CalculatedFuel; },
+       [](int v) { Air.CalculatedFuel = static_cast<uint16_t>(v); }, 0, 999},
+      {"EGT alarm", kEngineTable, 1, [] { return Cfg.E2EgtAlarm; },
+       [](int v) { Cfg.E2EgtAlarm = static_cast<uint16_t>(v); }, 200, 1200},
+      {"CHT alarm", kEngineTable, 3, [] { return Cfg.E2ChtAlarm; },
+       [](int v) { Cfg.E2ChtAlarm = static_cast<uint16_t>(v); }, 80, 350},
+      {"oil pressure high", kEngineTable, 5, [] { return Cfg.E2OilPressHigh; },
+       [](int v) { Cfg.E2OilPressHigh = static_cast<uint8_t>(v); }, 20, 100},
+      {"oil pressure low", kEngineTable, 6, [] { return Cfg.E2OilPressLow; },
+       [](int v) { Cfg.E2OilPressLow = static_cast<uint8_t>(v); }, 5, 50},
+      {"oil temperature high", kEngineTable, 7, [] { return Cfg.E2OilTempHigh; },
+       [](int v) { Cfg.E2OilTempHigh = static_cast<uint16_t>(v); }, 80, 250},
+      {"oil temperature low", kEngineTable, 8, [] { return Cfg.E2OilTempLow; },
+       [](int v) { Cfg.E2OilTempLow = static_cast<uint16_t>(v); }, 30, 100},
+      {"coolant high", kEngineTable, 9, [] { return Cfg.E2CoolantHigh; },
+       [](int v) { Cfg.E2CoolantHigh = static_cast<uint8_t>(v); }, 70, 120},
+      {"coolant low", kEngineTable, 10, [] { return Cfg.E2CoolantLow; },
+       [](int v) { Cfg.E2CoolantLow = static_cast<uint8_t>(v); }, 30, 90},
+      {"MAP range", kEngineTable, 11, [] { return Cfg.E2MapBarRange; },
+       [](int v) { Cfg.E2MapBarRange = static_cast<uint8_t>(v); }, 0, 8},
+      {"fuel pressure low", kEngineTable, 12, [] { return Cfg.E2FuelPressLowAlarm; },
+       [](int v) { Cfg.E2FuelPressLowAlarm = static_cast<uint8_t>(v); }, 0, 100},
+      {"oil pressure max", kSenderTable, 7, [] { return Cfg.E2OilPressMax; },
+       [](int v) { Cfg.E2OilPressMax = static_cast<uint8_t>(v); }, 10, 200},
+      {"fuel pressure range", kSenderTable, 9, [] { return Cfg.E2FuelPressRange; },
+       [](int v) { Cfg.E2FuelPressRange = static_cast<uint8_t>(v); }, 10, 250},
+  };
+  for (const Case& c : cases) {
+    // The two oil pressure limits hold each other; keep them apart.
+    Cfg.E2OilPressLow = 5;
+    Cfg.E2OilPressHigh = 100;
+    for (bool up : {true, false}) {
+      c.set((c.bottom + c.top) / 2 + 3);
+      const std::vector<int> seen = hold(c.menu, c.entry, up ? kKeyPlus : kKeyMinus, c.get);
+      for (std::size_t i = 1; i < seen.size(); ++i) {
+        if (up)
+          ASSERT_GE(seen[i], seen[i - 1]) << c.what << ": + lowered the value at press " << i;
+        else
+          ASSERT_LE(seen[i], seen[i - 1]) << c.what << ": - raised the value at press " << i;
+      }
+      EXPECT_EQ(seen.back(), up ? c.top : c.bottom) << c.what;
+    }
+    // At the top, every step size stays there.
+    for (uint8_t step : {1, 10, 100}) {
+      c.set(c.top);
+      Key(c.menu, c.entry, kKeyPlus, step);
+      EXPECT_EQ(c.get(), c.top) << c.what << " step " << int{step};
+    }
+  }
+}
+
 TEST_F(Catalogue, FuelLowAlarmRangeEndsAtTheCapacityOrTheByte) {
   Cfg.E2Tank1Table[0] = 50;
   Cfg.E2FuelLowAlarm1 = 0;
@@ -554,9 +631,46 @@ TEST_F(Catalogue, MainMenuDrawsCentredLinesAndStartsTheRangeAtTheAirspeed) {
   Tap(kMenuKey);
   RunMainMenu();
   EXPECT_EQ(FlightFunctions.RangeSpeed, 87);
-  EXPECT_EQ(flightLine, " Flight: Start Flight, press Select ");
-  EXPECT_EQ(flightColumn, 20 - (8 + 26 + 2) / 2);
+  EXPECT_EQ(flightLine, " Flight:Start Flight, press Select ");
+  EXPECT_EQ(flightColumn, 20 - (7 + 26 + 2) / 2);
   EXPECT_EQ(pilotLine, " Pilot for Flight log: 0 ");
+}
+
+TEST_F(Catalogue, ValuesStartRightAfterTheirCaptions) {
+  // Each line as the menu draws it: where its caption starts and where its
+  // value text starts.
+  Cfg.E2OptionBits = kAutoDetectBit | kFeetBit;
+  Cfg.E2PilotNumber = 7;
+  Cfg.E2AltitudeAlarm = 12000;
+  struct Case {
+    const char* what;
+    const MenuTable& menu;
+    int key;  // Next shows the first lines, Prev the last entry at the bottom
+    int line;
+    int captionColumn;
+    std::string caption;
+    int valueColumn;
+  };
+  const Case cases[] = {
+      {"flight", kMainMenuTable, kNextKey, 4, 4, " Flight:", 12},  // "Autodetect, ground mode"
+      {"pilot", kMainMenuTable, kNextKey, 6, 8, " Pilot for Flight log: ", 31},
+      {"attitude mode", kHorizonTable, kNextKey, 8, 11, " Attitude mode:", 26},  // "IMU"
+      {"turn rate", kHorizonTable, kNextKey, 12, 11, " NV-6 Turnrate", 25},     // "Bank"
+      {"altitude alarm", kBasicSetupTable, kPrevKey, 26, 0, "Altitude alarm\x19", 15},
+  };
+  for (const Case& c : cases) {
+    StartOver();
+    std::string caption, value;
+    Tap(c.key, [&] {
+      caption = recorder.TextAt(c.captionColumn, c.line);
+      value = recorder.TextAt(c.valueColumn, c.line);
+    });
+    Tap(kMenuKey);
+    RunMenu(c.menu.entries, c.menu.count, c.menu.centred, Text(c.menu.title));
+    EXPECT_EQ(caption, c.caption) << c.what;
+    EXPECT_FALSE(value.empty()) << c.what << ": no value at column " << c.valueColumn;
+    EXPECT_NE(value[0], ' ') << c.what;
+  }
 }
 
 TEST_F(Catalogue, SystemSetupOffersTechnicalItemsOnlyAfterTheStartupKeys) {

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "hardware/e2_store.h"
+#include "hardware/display.h"
+#include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
+#include "instrument/display/layout.h"
 #include "link/panel_file.h"
 #include "shell/forms/main_form.h"
 #include "shell/forms/main_menu.h"
@@ -96,6 +99,7 @@ TEST_F(PanelFileTest, SavedFileHoldsVersionLengthAndFields7To64) {
 
 TEST_F(PanelFileTest, LoadTakesFields7To64AndKeepsTheCalibration) {
   FillSettings(3);
+  ClampItemLocations();  // a panel whose items all lie on the screen
   const Settings saved = Cfg;
   Save("panel.pcf");
   FillSettings(100);
@@ -106,6 +110,36 @@ TEST_F(PanelFileTest, LoadTakesFields7To64AndKeepsTheCalibration) {
   EXPECT_EQ(FieldsOf(Cfg, 0, 6), FieldsOf(other, 0, 6)) << "calibration fields stay";
   // Saving again gives the same file.
   EXPECT_EQ(Save("again.pcf"), Save("panel.pcf"));
+}
+
+TEST_F(PanelFileTest, LoadedPositionsAreKeptOnTheScreenAsAtPowerOn) {
+  // A file with every item shown on both pages at column 255, row 255.
+  Cfg = kFactorySettings;
+  for (int item = 0; item < kNumberOfItems; ++item) {
+    Cfg.E2ItemLocation1[item] = {255, 255};
+    Cfg.E2ItemLocation2[item] = {255, 255};
+    Cfg.E2ItemOptions[item] = static_cast<uint8_t>(Cfg.E2ItemOptions[item] | 0x11);
+  }
+  uint8_t file[kPanelFileSize];
+  BuildPanelFile(file);
+  Write("far.pcf", std::vector<uint8_t>(file, file + sizeof file));
+  ClampItemLocations();  // what power-on makes of these positions
+  const Settings expected = Cfg;
+  Cfg = kFactorySettings;
+  Load("far.pcf");
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(FieldsOf(Cfg, 62, 64), FieldsOf(expected, 62, 64));
+  const uint8_t page = Core.CurrentPage;
+  for (uint8_t p = 0; p < 2; ++p) {
+    Core.CurrentPage = p;
+    const TItemLocation* table = p == 0 ? Cfg.E2ItemLocation1 : Cfg.E2ItemLocation2;
+    for (int item = 0; item < kNumberOfItems; ++item) {
+      ItemExtent(item);
+      EXPECT_LE(table[item].Y + Layout.ItemHeight, kLcdHeight) << "item " << item << " page " << p + 1;
+      EXPECT_LE(8 * table[item].X + Layout.ItemWidth, kLcdWidth) << "item " << item << " page " << p + 1;
+    }
+  }
+  Core.CurrentPage = page;
 }
 
 TEST_F(PanelFileTest, PanelOperationsLeaveTheE2ImageTheFlightLogAndE2RomAlone) {
@@ -160,6 +194,7 @@ TEST_F(PanelFileTest, BadFilesAreRefusedWithEveryFieldUnchanged) {
 
 TEST_F(PanelFileTest, LongerFileIsReadUpToItsFields) {
   FillSettings(3);
+  ClampItemLocations();
   std::vector<uint8_t> file = Save("panel.pcf");
   const std::vector<uint8_t> expected = FieldsOf(Cfg, 7, 64);
   file.resize(700, 0xAA);

@@ -55,7 +55,6 @@ TEST_F(ReadoutsTest, ReadoutTexts) {
        },
        UpdateDensityAlt, " 6779" + Sym(158)},
       {"density altitude without probe", 19, [] { Air.AmbientTempRaw = 0; }, UpdateDensityAlt, " Temp?"},
-      {"ambient pressure", 20, [] { Air.StaticReading = 29515; }, UpdateAirPressure, "1013 "},
       {"clock", 21,
        [] {
          Flight.ClockHour = 9;
@@ -119,6 +118,32 @@ TEST_F(ReadoutsTest, ReadoutTexts) {
     trace.Clear();
     c.update();
     EXPECT_EQ(trace.At(4, 100), c.expected) << c.what;
+  }
+}
+
+TEST_F(ReadoutsTest, AmbientPressureShowsTheStaticChannelInEitherUnit) {
+  // Readings of the 12-bit static channel: sea level, the channel's ends.
+  struct Case {
+    uint16_t reading;
+    const char* hectopascal;
+    const char* inches;
+  };
+  const Case cases[] = {
+      {3346, "1012 ", "29.88"},
+      {0, " 105 ", " 3.10"},
+      {4095, "1215 ", "35.88"},
+  };
+  PlaceItem(20, 4, 100);
+  for (const Case& c : cases) {
+    Air.StaticReading = c.reading;
+    Cfg.E2OptionBits |= kMillibar;
+    trace.Clear();
+    UpdateAirPressure();
+    EXPECT_EQ(trace.At(4, 100), c.hectopascal) << c.reading;
+    Cfg.E2OptionBits &= ~kMillibar;
+    trace.Clear();
+    UpdateAirPressure();
+    EXPECT_EQ(trace.At(4, 100), c.inches) << c.reading;
   }
 }
 

@@ -200,6 +200,9 @@ TEST_F(SetupScreens, SlopeErrorSelectDiscardsAndAnyOtherKeyReturnsToEditing) {
     }
     EXPECT_EQ(Tank1(), stored);  // discarded from the E2 image
     EXPECT_EQ(Air.TankCalibrationValid, 0);
+    // The settings taken back from the image keep every item on the screen:
+    // the fuel flow gauge stored at row 212 ends on the last row.
+    EXPECT_EQ(Cfg.E2ItemLocation1[6].Y, 209);
   }
 }
 
@@ -278,11 +281,18 @@ TEST_F(QuickSelect, EnginePresetForPageTwoChangesPageTwoAndTheSettings) {
   EXPECT_EQ(Cfg.E2OilTempHigh, 135);
   EXPECT_EQ(Cfg.E2OilPressSender, 4);
   EXPECT_EQ(Air.RpmFactor, 100u * 15586u);  // the RPM follows the new pulse count at once
+  // Page 1 keeps its places, as far as the clamp that follows every preset
+  // (with the new channel counts) leaves them.
+  const Settings after = Cfg;
+  std::memcpy(Cfg.E2ItemLocation1, before.E2ItemLocation1, sizeof Cfg.E2ItemLocation1);
+  ClampItemLocations();
+  const Settings page1 = Cfg;
+  Cfg = after;
   for (int item = 0; item < kNumberOfItems; ++item) {
     // Page 1 untouched, and page 2 only for the engine items.
     EXPECT_EQ(Cfg.E2ItemOptions[item] & 0x0F, before.E2ItemOptions[item] & 0x0F) << item;
-    EXPECT_EQ(Cfg.E2ItemLocation1[item].X, before.E2ItemLocation1[item].X) << item;
-    EXPECT_EQ(Cfg.E2ItemLocation1[item].Y, before.E2ItemLocation1[item].Y) << item;
+    EXPECT_EQ(Cfg.E2ItemLocation1[item].X, page1.E2ItemLocation1[item].X) << item;
+    EXPECT_EQ(Cfg.E2ItemLocation1[item].Y, page1.E2ItemLocation1[item].Y) << item;
     if (!IsEngineItem(item)) {
       EXPECT_EQ(Cfg.E2ItemOptions[item], before.E2ItemOptions[item]) << item;
     }
@@ -354,7 +364,9 @@ std::vector<Box> ShownBoxes(int page, bool (*among)(int)) {
   return boxes;
 }
 
-void ExpectOnScreenWithoutOverlaps(const std::vector<Box>& boxes, const std::string& what) {
+// `sharedRows` rows of two boxes may overlap: where the clamp lifted an item
+// onto the blank last row of its neighbour's value.
+void ExpectOnScreenWithoutOverlaps(const std::vector<Box>& boxes, const std::string& what, int sharedRows = 0) {
   for (const Box& b : boxes) {
     EXPECT_LE(b.right, kLcdWidth) << what << " item " << b.item;
     EXPECT_LE(b.bottom, kLcdHeight) << what << " item " << b.item;
@@ -363,7 +375,8 @@ void ExpectOnScreenWithoutOverlaps(const std::vector<Box>& boxes, const std::str
     for (std::size_t j = i + 1; j < boxes.size(); ++j) {
       const Box& a = boxes[i];
       const Box& b = boxes[j];
-      const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      const int rows = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+      const bool overlap = a.left < b.right && b.left < a.right && rows > sharedRows;
       EXPECT_FALSE(overlap) << what << ": items " << a.item << " and " << b.item;
     }
 }
@@ -374,7 +387,11 @@ TEST_F(QuickSelect, EveryPresetFitsItsPageWithoutOverlaps) {
       Choose(choice, page);
       const std::vector<Box> boxes = ShownBoxes(page, &IsEngineItem);
       EXPECT_GE(boxes.size(), 6u) << choice;
-      ExpectOnScreenWithoutOverlaps(boxes, "engine " + std::to_string(choice) + " page " + std::to_string(page));
+      // The Rotax 503 keeps the instrument's recommended places: its fuel
+      // flow gauge, lifted onto the last row, meets the blank last row of
+      // the tank 2 gauge above it.
+      ExpectOnScreenWithoutOverlaps(boxes, "engine " + std::to_string(choice) + " page " + std::to_string(page),
+                                    choice == 0 ? 1 : 0);
     }
   }
 }
@@ -386,8 +403,10 @@ TEST_F(QuickSelect, Rotax503PageOneHasTheRecommendedPlaces) {
     bool shown;
     int x, y;
   };
-  const Expected expected[] = {{3, true, 30, 204},  {4, true, 30, 162},  {5, true, 21, 165}, {9, false, 0, 0},
-                               {10, false, 0, 0},   {11, false, 0, 0},   {12, false, 0, 0},  {6, true, 11, 212},
+  // The recommended rows 204, 165 and 212 of EGT, RPM and fuel flow end
+  // below the last row: the clamp after the preset lifts them onto it.
+  const Expected expected[] = {{3, true, 30, 202},  {4, true, 30, 162},  {5, true, 21, 164}, {9, false, 0, 0},
+                               {10, false, 0, 0},   {11, false, 0, 0},   {12, false, 0, 0},  {6, true, 11, 209},
                                {7, true, 11, 146},  {8, true, 11, 179},  {13, false, 0, 0}};
   for (const Expected& e : expected) {
     EXPECT_EQ(Cfg.E2ItemOptions[e.item] & 0x0F, e.shown ? 0x01 : 0x00) << e.item;

@@ -284,7 +284,11 @@ void UpdateAirspeed() {
   else
     Air.AirspeedFilter = static_cast<uint16_t>((3u * Air.AirspeedFilter + 4u * r) / 4);
   r = Air.AirspeedFilter / 4u;
-  uint32_t ias = Cfg.E2AirspeedCal * uint32_t{IntegerSqrt(static_cast<uint16_t>(r * 20u))} / 100;
+  // Worked out wide: the root of r x 20 passes 255 (and r x 20 passes 16
+  // bits) long before the pitot channel ends, and the airspeed must keep
+  // rising with the pressure.
+  uint32_t ias = Cfg.E2AirspeedCal * WideSqrt(r * 20u) / 100;
+  if (ias > 0xFFFF) ias = 0xFFFF;
   if (ias < 16) ias = 0;
   Air.IndicatedAirspeed = static_cast<uint16_t>(ias);
   Air.AirspeedByte = SpeedByte(Air.IndicatedAirspeed);
@@ -357,10 +361,12 @@ void UpdatePressures() {
 }
 
 void UpdateTrueAirspeed() {
-  const uint16_t ias = Air.IndicatedAirspeed;
-  const uint32_t scaled = static_cast<uint16_t>(ias * 175u);
-  const uint8_t increase = static_cast<uint8_t>(scaled * (Air.AltitudeClamped / 100u) / 100000u);
-  Air.TrueAirspeed = static_cast<uint16_t>(ias + increase);
+  const uint32_t ias = Air.IndicatedAirspeed;
+  // 1.75 % per 1000 feet, worked out wide and saturated: the true airspeed
+  // never falls while the indicated airspeed or the altitude rises.
+  const uint64_t increase = uint64_t{ias} * 175u * (Air.AltitudeClamped / 100u) / 100000u;
+  const uint64_t tas = ias + increase;
+  Air.TrueAirspeed = static_cast<uint16_t>(tas > 0xFFFF ? 0xFFFF : tas);
   Flight.AirDistanceSum += Air.TrueAirspeed;
   const uint32_t horizontal = Air.TrueAirspeed * 5280u / 60u;  // feet per minute
   uint32_t glide = Air.ClimbRate > 0 ? horizontal * 10u / Air.ClimbRate : 0;
@@ -382,6 +388,20 @@ void UpdatePulseFactors() {
   // than a division by zero.
   Air.RpmFactor = Cfg.E2RevCounterPulses ? (6000u / Cfg.E2RevCounterPulses) * 15586u : 0;
   Air.RotorFactor = Cfg.E2RotorPulses ? 9375000u / Cfg.E2RotorPulses : 0;
+}
+
+uint32_t WideSqrt(uint32_t x) {
+  uint32_t remainder = x;
+  uint32_t root = 0;
+  for (uint32_t bit = 1u << 30; bit != 0; bit >>= 2) {
+    if (remainder >= root + bit) {
+      remainder -= root + bit;
+      root = (root >> 1) + bit;
+    } else {
+      root >>= 1;
+    }
+  }
+  return root;
 }
 
 uint8_t IntegerSqrt(uint16_t x) {

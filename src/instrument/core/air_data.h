@@ -128,6 +128,8 @@ void OilPressFromSender();
 uint16_t TankContents(int tank);
 // Floor of the square root of a 16-bit value.
 uint8_t IntegerSqrt(uint16_t x);
+// Floor of the square root of a 32-bit value.
+uint32_t WideSqrt(uint32_t x);
 
 // A dual-panel slave takes over the master's records.
 void ApplyMasterFlightData();

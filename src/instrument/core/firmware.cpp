@@ -193,14 +193,21 @@ void LoadClockRecords() {
   Flight.YearHigh = qnh[3];
   Core.ScreenCursor = qnh[4];
   ClockRead(&Core.LcdContrast, kContrastOffset, 1);
-  // The records' check bytes are neither computed nor verified, so the first
-  // copy of each record is always the one taken.
+  // The engine time and fuel records are written to both copies at once;
+  // the first copy is taken.
   uint8_t engineTime[6];
   ClockRead(engineTime, kEngineTimeRecordA, 6);
   UnpackEngineTimeRecord(engineTime);
-  uint8_t flight[11];
-  ClockRead(flight, kFlightRecordA, 11);
-  UnpackFlightRecord(flight);
+  // The flight record is written to its copies in turn, the first write of a
+  // run going to the second copy: take the copy written last (its write count
+  // in the check byte is ahead of the other's) and continue the turn from it.
+  uint8_t flightA[11];
+  uint8_t flightB[11];
+  ClockRead(flightA, kFlightRecordA, 11);
+  ClockRead(flightB, kFlightRecordB, 11);
+  const bool secondIsNewer = static_cast<int8_t>(static_cast<uint8_t>(flightB[10] - flightA[10])) > 0;
+  UnpackFlightRecord(secondIsNewer ? flightB : flightA);
+  Flight.FlightCopyToggle = secondIsNewer ? 1 : 0;
   uint8_t fuel[13];
   ClockRead(fuel, kFuelRecordA, 13);
   UnpackFuelRecord(fuel);

@@ -192,7 +192,9 @@ void SecondTasks() {
     Flight.FlightRecordDirty = 0;
     if (Core.InFlight) {
       // Consecutive writes alternate between the two copies, so a power loss
-      // during one write leaves the other intact.
+      // during one write leaves the other intact. The check byte counts the
+      // writes: power-on takes the copy written last.
+      ++Flight.FlightRecordCheck;
       uint8_t record[11];
       PackFlightRecord(record);
       if (Flight.FlightCopyToggle) {
@@ -271,7 +273,9 @@ void StoreFuelRecord() {
 
 void FindNewestLogEntry() {
   uint16_t offset = FindFreeLogEntry(false);
-  if (offset == 0) offset = kLogStart + 16;
+  // No free entry is left only after an entry was written at the end of the
+  // ring (that write has no following entry to mark free): it is the newest.
+  if (offset == 0) offset = kLogLast + 16;
   offset = static_cast<uint16_t>(offset - 16);
   if (offset == kLogStart - 16) offset = kLogLast;
   Flight.LogOffset = offset;

@@ -39,6 +39,8 @@ struct FlightLogState {
   uint8_t FlightHours = 0;
   uint16_t MaxSpeed = 0;
   uint16_t MaxAltitude = 0;
+  // The check byte of the flight record counts its writes (wrapping), so the
+  // copy written last is the one whose count is one ahead of the other's.
   uint8_t FlightRecordCheck = 0;
   uint8_t FlightSeconds = 0;
   uint8_t FlightRecordDirty = 0;

@@ -319,6 +319,8 @@ void MoveTwinNeedle(int px, int py, uint8_t& last, uint8_t pos) {
   Lcd.LineWidth = 3;
   Lcd.PenOn = 0;
   DrawTwinNeedle(px, py, last);
+  // The needle crossed the frame, the labels or a label of the page.
+  if (last != 255) RestoreFixedGraphicsIn(Layout.ItemX, Layout.ItemRow, 103, 123);
   Lcd.PenOn = 1;
   DrawTwinNeedle(px, py, pos);
   last = pos;
@@ -327,6 +329,7 @@ void MoveTwinNeedle(int px, int py, uint8_t& last, uint8_t pos) {
 
 void DrawQuarterDialStatic() {
   EngineItemsState& e = EngineItems;
+  const uint8_t pen = Lcd.PenOn;
   e.RpmCx = static_cast<uint16_t>(Layout.ItemX + 57);
   e.RpmCy = static_cast<uint16_t>(Layout.ItemRow + 56);
   e.RpmTextColumn = static_cast<uint8_t>((e.RpmCx - 30) / 8);
@@ -362,11 +365,20 @@ void DrawQuarterDialStatic() {
     LineToXY(cx - 1 - Scaled(p[0], 48), cy - 1 - Scaled(p[1], 48));
   }
   GraphNumber(cx - 24, cy - 56, e.RpmFullScale);
+  Lcd.PenOn = pen;
 }
 
+void DrawTwinFace();
+
 void DrawTwinStatic() {
-  const int x0 = Layout.ItemX, y0 = Layout.ItemRow;
   DrawDialPicture(static_cast<uint16_t>((Layout.ItemColumn + 2) * 8), Layout.ItemRow);
+  DrawTwinFace();
+}
+
+// The frame, pivots and labels of the twin gauge.
+void DrawTwinFace() {
+  const int x0 = Layout.ItemX, y0 = Layout.ItemRow;
+  const uint8_t pen = Lcd.PenOn;
   Lcd.PenOn = 1;
   Lcd.LineWidth = 2;
   Polyline(x0 + 4, y0, kTwinFrame);
@@ -376,6 +388,7 @@ void DrawTwinStatic() {
   GraphLabel(x0 + 3, y0 + 9, Tx::GaugeLabelRotor);
   GraphLabel(x0 + 70, y0 + 9, Tx::GaugeLabelPower);
   if (!OptionBit(16)) GraphLabel(x0 + 43, y0 + 3, Tx::GaugeLabelRpm);
+  Lcd.PenOn = pen;
 }
 
 void UpdateQuarterDial() {
@@ -393,6 +406,9 @@ void UpdateQuarterDial() {
     if (e.LastRpmNeedle <= 90) {
       Lcd.PenOn = 0;
       DrawRpmNeedle(e.LastRpmNeedle);
+      // At rest the needle lies on the frame's bottom line; on its way it
+      // crosses the ticks and numbers: the dial is drawn again beneath it.
+      RestoreFixedGraphicsIn(Layout.ItemX, Layout.ItemRow, 60, 76);
     }
     Lcd.PenOn = 1;
     DrawRpmNeedle(index);
@@ -557,6 +573,19 @@ void DrawRpmStatic() {
       break;
     default:
       DrawTwinStatic();
+      break;
+  }
+}
+
+void DrawRpmFace() {
+  switch (ItemVariant(kItemRpm) & 3) {
+    case 0:
+      DrawQuarterDialStatic();
+      break;
+    case 1:
+      break;  // the bar form has nothing a needle could cross
+    default:
+      DrawTwinFace();
       break;
   }
 }

@@ -62,6 +62,9 @@ void DrawOilTempStatic();
 void DrawOilPressStatic();
 void DrawMapStatic();
 void DrawFuelPressStatic();
+// The frame, scale and labels of the RPM gauge in its current form at the
+// placement in Layout, drawn again over whatever its needles erased.
+void DrawRpmFace();
 
 void UpdateEgt();
 void UpdateCht();

@@ -163,11 +163,13 @@ void DrawChevron(int i, bool climb) {
 
 // Sets the chevrons of one direction to k: erases down or draws up.
 void SetChevrons(int k, bool climb) {
+  const bool erasing = FlightItems.VsiSegments > k;
   while (FlightItems.VsiSegments > k) {
     --FlightItems.VsiSegments;
     Lcd.PenOn = 0;
     DrawChevron(FlightItems.VsiSegments, climb);
   }
+  if (erasing) RestoreFixedGraphicsIn(X0(), Y0(), 56, 121);
   while (FlightItems.VsiSegments < k) {
     Lcd.PenOn = 1;
     DrawChevron(FlightItems.VsiSegments, climb);
@@ -209,6 +211,22 @@ int OutCode(int64_t x, int64_t y) {
   else if (x <= kHorizonLeft - 1)
     code += 1;
   return code;
+}
+
+// Fills the ground side of the horizon line through (x1, y1) and (x2, y2),
+// in the window's working coordinates: the pixels to the right of the line
+// looking from the first point to the second (below it when level, above it
+// when inverted). Decided pixel by pixel, so no gap between the steps of a
+// thin line and no end of the line lets the fill spill into the sky.
+void FillGroundSide(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const int64_t dx = x2 - x1;
+  const int64_t dy = y2 - y1;
+  for (int y = 0; y < 56; ++y) {
+    for (int x = 0; x < 80; ++x) {
+      const int64_t side = dx * (kHorizonTop + y - y1) - dy * (kHorizonLeft + x - x1);
+      if (side > 0) MiniPlot(x, y);
+    }
+  }
 }
 
 // Coordinates of the horizon line as the 16-bit unsigned values they are;
@@ -311,6 +329,7 @@ void DrawHorizon(int32_t roll, int32_t pitch) {
   int64_t y1 = HorizonCoordinate(kHorizonCentre + pitch + s);
   int64_t x2 = HorizonCoordinate(kHorizonCentre - c);
   int64_t y2 = HorizonCoordinate(kHorizonCentre + pitch - s);
+  FillGroundSide(x1, y1, x2, y2);
 
   bool visible = false;
   int code1 = OutCode(x1, y1);
@@ -348,22 +367,11 @@ void DrawHorizon(int32_t roll, int32_t pitch) {
     SetGraphCursor(static_cast<uint16_t>(x1 - kHorizonLeft), static_cast<uint8_t>(y1 - kHorizonTop));
     MiniLineTo(static_cast<uint8_t>(x2 - kHorizonLeft), static_cast<uint8_t>(y2 - kHorizonTop));
   }
-  const bool level = std::abs(roll) <= 90;
-  const bool allGround = level ? pitch < 0 : pitch > 0;
-  if (visible || allGround) {
-    uint8_t corner;
-    if (roll > 90)
-      corner = 0;
-    else if (roll >= 0)
-      corner = 3;
-    else if (roll < -90)
-      corner = 1;
-    else
-      corner = 2;
-    MiniFillFromCorner(corner);
-  }
   BlitMiniToGraph(static_cast<uint8_t>(C0()), static_cast<uint8_t>(Y0()));
   Button14Click();
+  // The picture replaced the whole window, the labels on it included (the
+  // horizon covers the neighbouring instruments' faces, as it always has).
+  RestoreLabelsIn(X0(), Y0(), 80, 56);
 
   Lcd.DoubleHeight = 0;
   Lcd.TextBuffer.assign((Air.AttitudeStatus & 1) ? Text(Tx::AttitudeSourceG) : Text(Tx::AttitudeSourceA));
@@ -382,9 +390,25 @@ void DrawTurnMarker(int32_t m) {
 // ---------------------------------------------------------------------------
 // Altitude indicator (item 0)
 
-void DrawAltitudeStatic() {
-  if (!LoadItemLocation(kItemAltitude)) return;
-  AddToUpdateList(UpdateAltitude);
+namespace {
+
+// The rings and numerals of the altitude dial.
+void DrawAltitudeDialFace() {
+  Lcd.PenOn = 1;
+  DrawDialRings();
+  for (int k = 0; k <= 9; ++k) {
+    const char digit = static_cast<char>('0' + k);
+    GraphTextAt(X0() + 43 + Sin(36 * k) / 7, Y0() + 43 - Cos(36 * k) / 7, std::string_view(&digit, 1));
+  }
+}
+
+// After the hands of a dial were erased: its face and whatever else lies on
+// the dial are drawn again before the hands at their new place.
+void RestoreDial() { RestoreFixedGraphicsIn(X0(), Y0(), 93, 93); }
+
+// The fixed parts of the altitude indicator: the outline of the tape, the
+// box or the dial's face.
+void DrawAltitudeFace() {
   Lcd.LineWidth = 2;
   Lcd.PenOn = 1;
   const int x0 = X0();
@@ -406,13 +430,17 @@ void DrawAltitudeStatic() {
       DrawRectangle(static_cast<uint8_t>(C0()), static_cast<uint8_t>(y0), 92, 24);
       break;
     default:
-      DrawDialRings();
-      for (int k = 0; k <= 9; ++k) {
-        const char digit = static_cast<char>('0' + k);
-        GraphTextAt(x0 + 43 + Sin(36 * k) / 7, y0 + 43 - Cos(36 * k) / 7, std::string_view(&digit, 1));
-      }
+      DrawAltitudeDialFace();
       break;
   }
+}
+
+}  // namespace
+
+void DrawAltitudeStatic() {
+  if (!LoadItemLocation(kItemAltitude)) return;
+  AddToUpdateList(UpdateAltitude);
+  DrawAltitudeFace();
 }
 
 void UpdateAltitude() {
@@ -448,6 +476,8 @@ void UpdateAltitude() {
       Lcd.PenOn = 0;
       DrawDialHand(FlightItems.LastAltHandCoarse, 12);
       DrawDialHand(FlightItems.LastAltHandFine, 8);
+      RestoreDial();
+      Lcd.LineWidth = 3;
       Lcd.PenOn = 1;
       DrawDialHand(coarse, 12);
       DrawDialHand(fine, 8);
@@ -464,11 +494,22 @@ void UpdateAltitude() {
 
 namespace {
 const AsiDial& CurrentAsiDial() { return kAsiDials[Cfg.E2AsiScale < 6 ? Cfg.E2AsiScale : 5]; }
-}  // namespace
 
-void DrawAirspeedStatic() {
-  if (!LoadItemLocation(kItemAirspeed)) return;
-  AddToUpdateList(UpdateAirspeed);
+// The rings and numerals of the airspeed dial.
+void DrawAirspeedDialFace() {
+  Lcd.PenOn = 1;
+  DrawDialRings();
+  const AsiDial& dial = CurrentAsiDial();
+  for (int i = 0; i < dial.numerals; ++i) {
+    Lcd.TextBuffer.clear();
+    AppendDecimal(Lcd.TextBuffer, i * dial.increment);
+    GraphCursor(X0() + 43 + Sin(i * dial.degrees) / 7, Y0() + 43 - Cos(i * dial.degrees) / 7);
+    DrawGraphText();
+  }
+}
+
+// The fixed parts of the airspeed indicator.
+void DrawAirspeedFace() {
   Lcd.LineWidth = 2;
   Lcd.PenOn = 1;
   const int x0 = X0();
@@ -489,18 +530,17 @@ void DrawAirspeedStatic() {
     case 2:
       DrawRectangle(static_cast<uint8_t>(C0()), static_cast<uint8_t>(y0), 50, 24);
       break;
-    default: {
-      DrawDialRings();
-      const AsiDial& dial = CurrentAsiDial();
-      for (int i = 0; i < dial.numerals; ++i) {
-        Lcd.TextBuffer.clear();
-        AppendDecimal(Lcd.TextBuffer, i * dial.increment);
-        GraphCursor(x0 + 43 + Sin(i * dial.degrees) / 7, y0 + 43 - Cos(i * dial.degrees) / 7);
-        DrawGraphText();
-      }
+    default:
+      DrawAirspeedDialFace();
       break;
-    }
   }
+}
+}  // namespace
+
+void DrawAirspeedStatic() {
+  if (!LoadItemLocation(kItemAirspeed)) return;
+  AddToUpdateList(UpdateAirspeed);
+  DrawAirspeedFace();
 }
 
 void UpdateAirspeed() {
@@ -539,6 +579,8 @@ void UpdateAirspeed() {
       Lcd.LineWidth = 3;
       Lcd.PenOn = 0;
       DrawDialHand(FlightItems.LastAsiHand, 8);
+      RestoreDial();
+      Lcd.LineWidth = 3;
       Lcd.PenOn = 1;
       DrawDialHand(hand, 8);
       FlightItems.LastAsiHand = hand;
@@ -550,10 +592,10 @@ void UpdateAirspeed() {
 // ---------------------------------------------------------------------------
 // Vertical speed indicator (item 2)
 
-void DrawClimbStatic() {
-  if (!LoadItemLocation(kItemClimb)) return;
-  AddToUpdateList(UpdateClimb);
-  if ((Variant(kItemClimb) & 3) != 3) return;
+namespace {
+
+// The rings and labels of the vertical speed dial.
+void DrawClimbDialFace() {
   Lcd.PenOn = 1;
   DrawDialRings();
   const char* const* labels = OptionBit(0) ? kVsiLabelsFeet : kVsiLabelsMetres;
@@ -561,6 +603,15 @@ void DrawClimbStatic() {
     const int a = 20 + 40 * k;
     GraphTextAt(X0() + 38 + Cos(a) / 8, Y0() + 43 + Sin(a) / 7, labels[k]);
   }
+}
+
+}  // namespace
+
+void DrawClimbStatic() {
+  if (!LoadItemLocation(kItemClimb)) return;
+  AddToUpdateList(UpdateClimb);
+  if ((Variant(kItemClimb) & 3) != 3) return;
+  DrawClimbDialFace();
 }
 
 void UpdateClimb() {
@@ -579,6 +630,8 @@ void UpdateClimb() {
       Lcd.LineWidth = 3;
       Lcd.PenOn = 0;
       DrawClimbNeedle(FlightItems.LastVsiNeedle);
+      RestoreDial();
+      Lcd.LineWidth = 3;
       Lcd.PenOn = 1;
       DrawClimbNeedle(needle);
       FlightItems.LastVsiNeedle = needle;
@@ -636,9 +689,10 @@ void UpdateClimb() {
 // ---------------------------------------------------------------------------
 // VSpeed indicator (item 14)
 
-void DrawSpeedBandStatic() {
-  if (!LoadItemLocation(kItemSpeedBand)) return;
-  AddToUpdateList(UpdateSpeedBand);
+namespace {
+
+// The frame and the speed labels of the band.
+void DrawSpeedBandFace() {
   const int x0 = X0();
   const int y0 = Y0();
   Lcd.LineWidth = 2;
@@ -654,6 +708,14 @@ void DrawSpeedBandStatic() {
   GraphTextAt(x0 + 2, BandY(Cfg.E2SpeedVno), Text(Tx::SpeedBandVno));
 }
 
+}  // namespace
+
+void DrawSpeedBandStatic() {
+  if (!LoadItemLocation(kItemSpeedBand)) return;
+  AddToUpdateList(UpdateSpeedBand);
+  DrawSpeedBandFace();
+}
+
 void UpdateSpeedBand() {
   if (!LoadItemLocation(kItemSpeedBand)) return;
   int32_t s = Air.IndicatedAirspeed;
@@ -666,6 +728,9 @@ void UpdateSpeedBand() {
     Lcd.PenOn = 0;
     const int old = BandY(FlightItems.LastBandSpeed);
     Line(x0 + 1, old, x0 + 20, old);
+    // The marker crosses the labels and the frame's ends: they are drawn
+    // again before the marker at its new place.
+    RestoreFixedGraphicsIn(x0, Y0(), 23, 120);
   }
   FlightItems.LastBandSpeed = s;
   Lcd.PenOn = 1;
@@ -750,7 +815,7 @@ void UpdateTurn() {
     Lcd.LineWidth = 3;
     Lcd.PenOn = 0;
     DrawTurnMarker(FlightItems.LastTurn >> 1);
-    DrawTurnScale();
+    RestoreFixedGraphicsIn(X0(), Y0(), 79, 17);
   }
   Lcd.LineWidth = 3;
   Lcd.PenOn = 1;
@@ -758,15 +823,22 @@ void UpdateTurn() {
   FlightItems.LastTurn = t;
 }
 
-void DrawSlipStatic() {
-  if (!LoadItemLocation(kItemSlip)) return;
-  AddToUpdateList(UpdateSlip);
+namespace {
+// The tube of the slip indicator with its two centre lines.
+void DrawSlipTube() {
   const int h = (Variant(kItemSlip) & 1) ? 16 : 8;
   Lcd.PenOn = 1;
   Lcd.LineWidth = 2;
   DrawRectangle(static_cast<uint8_t>(C0()), static_cast<uint8_t>(Y0()), 78, static_cast<uint16_t>(h));
   Lcd.LineWidth = 1;
   for (int dx : {33, 43}) Line(X0() + dx, Y0(), X0() + dx, Y0() + h);
+}
+}  // namespace
+
+void DrawSlipStatic() {
+  if (!LoadItemLocation(kItemSlip)) return;
+  AddToUpdateList(UpdateSlip);
+  DrawSlipTube();
 }
 
 void UpdateSlip() {
@@ -801,6 +873,15 @@ void UpdateSlip() {
 // ---------------------------------------------------------------------------
 // Compass/heading (item 18)
 
+namespace {
+// The two rings of the compass rose.
+void DrawCompassRings() {
+  Lcd.PenOn = 1;
+  DrawCircle(X0() + 28, Y0() + 28, 28);
+  DrawCircle(X0() + 28, Y0() + 28, 17);
+}
+}  // namespace
+
 void DrawCompassStatic() {
   if (!LoadItemLocation(kItemCompass)) return;
   AddToUpdateList(UpdateCompass);
@@ -809,9 +890,7 @@ void DrawCompassStatic() {
   Lcd.TextBuffer.clear();
   Lcd.TextBuffer.push(HeadingSymbol());
   TextAt(C0() + 3, Y0() + 36);
-  Lcd.PenOn = 1;
-  DrawCircle(X0() + 28, Y0() + 28, 28);
-  DrawCircle(X0() + 28, Y0() + 28, 17);
+  DrawCompassRings();
 }
 
 void UpdateCompass() {
@@ -829,6 +908,8 @@ void UpdateCompass() {
       if (FlightItems.LastCardHeading < 360) {
         Lcd.PenOn = 0;
         DrawCardLetters(cx, cy, FlightItems.LastCardHeading);
+        // The letters may have crossed the rings or a label.
+        RestoreFixedGraphicsIn(X0(), y0, 57, 57);
       }
       Lcd.PenOn = 1;
       DrawCardLetters(cx, cy, heading);
@@ -874,6 +955,23 @@ void DrawAttitudeSymbol(uint16_t x, uint8_t y) {
 
 void Button14Click() {
   if (LoadItemLocation(kItemAttitude)) DrawAttitudeSymbol(Layout.ItemX, Layout.ItemRow);
+}
+
+void DrawFlightItemFace(int item) {
+  switch (item) {
+    case kItemAltitude: DrawAltitudeFace(); break;
+    case kItemAirspeed: DrawAirspeedFace(); break;
+    case kItemClimb:
+      if ((Variant(kItemClimb) & 3) == 3) DrawClimbDialFace();
+      break;
+    case kItemSpeedBand: DrawSpeedBandFace(); break;
+    case kItemTurn: DrawTurnScale(); break;
+    case kItemSlip: DrawSlipTube(); break;
+    case kItemCompass:
+      if (Variant(kItemCompass) & 1) DrawCompassRings();
+      break;
+    default: break;
+  }
 }
 
 }  // namespace kelva

@@ -112,5 +112,9 @@ void DrawTape(uint8_t column, uint8_t y, int item);
 void DrawHorizon(int32_t roll, int32_t pitch);
 // The rate of turn marker at m pixels from the centre (-35..35).
 void DrawTurnMarker(int32_t m);
+// The fixed graphics (outline, frame, scale, dial face) of flight item
+// `item` at the placement in Layout, drawn again over whatever a moving part
+// erased; nothing for items without any.
+void DrawFlightItemFace(int item);
 
 }  // namespace kelva

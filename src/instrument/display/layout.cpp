@@ -25,7 +25,11 @@ TItemLocation* PageTable(int page) { return page == 0 ? Cfg.E2ItemLocation1 : Cf
 
 // ---------------------------------------------------------------------------
 // Extents of items 0..38, one routine per item; v is the item's variant on
-// the page considered.
+// the page considered. Each extent covers everything the item draws with any
+// value it can show: the right and bottom halves of the thick frame lines,
+// the double-height value texts below the small gauges and the dials, the
+// widest texts of the readouts. (The thick lines also reach one pixel left
+// of and above the item's place.)
 
 using ExtentRoutine = void (*)(uint8_t v);
 
@@ -48,7 +52,7 @@ void ReadoutExtent(uint8_t v) {
 
 void AltitudeExtent(uint8_t v) {
   switch (v & 3) {
-    case 2: SetExtent(92, 24); break;
+    case 2: SetExtent(93, 25); break;  // the box
     case 3: SetExtent(92, 112); break;
     default: SetExtent(92, 122); break;
   }
@@ -56,7 +60,7 @@ void AltitudeExtent(uint8_t v) {
 
 void AirspeedExtent(uint8_t v) {
   switch (v & 3) {
-    case 2: SetExtent(50, 24); break;
+    case 2: SetExtent(51, 25); break;  // the box
     case 3: SetExtent(92, 112); break;
     default: SetExtent(50, 122); break;
   }
@@ -70,32 +74,39 @@ void ClimbExtent(uint8_t v) {
   }
 }
 
-// One text line of 8 pixels per channel below the 20-pixel head.
+// One bar line of 8 pixels per channel, then the double-height value; the
+// one-line form has its value on a second line.
 uint16_t ChannelGaugeHeight(uint8_t v, int channels) {
-  return (v & 1) ? 20 : static_cast<uint16_t>(20 + 8 * channels);
+  return (v & 1) ? 30 : static_cast<uint16_t>(22 + 8 * channels);
 }
 
-void EgtExtent(uint8_t v) { SetExtent(79, ChannelGaugeHeight(v, Cfg.E2EgtChannels)); }
+void EgtExtent(uint8_t v) { SetExtent(80, ChannelGaugeHeight(v, Cfg.E2EgtChannels)); }
 
 void ChtExtent(uint8_t v) {
   // 13 and above: the two-sensor arrangement.
   int channels = Cfg.E2ChtChannels >= 13 ? 2 : Cfg.E2ChtChannels;
-  SetExtent(79, ChannelGaugeHeight(v, channels));
+  SetExtent(80, ChannelGaugeHeight(v, channels));
 }
 
 void RpmExtent(uint8_t v) {
   switch (v & 3) {
-    case 0: SetExtent(60, 73); break;
-    case 1: SetExtent(60, 28); break;
-    default: SetExtent(102, 122); break;
+    case 0: SetExtent(60, 76); break;   // the quarter dial with its digits
+    case 1: SetExtent(64, 31); break;   // as the small gauges
+    default: SetExtent(103, 123); break;
   }
 }
 
-void TurnExtent(uint8_t v) { SetExtent(78, (v & 1) ? 16 : 8); }
+void TurnExtent(uint8_t v) { SetExtent(79, (v & 1) ? 17 : 9); }
+
+// The slip tube's ball reaches one pixel further right.
+void SlipExtent(uint8_t v) { SetExtent(80, (v & 1) ? 17 : 9); }
+
+// The ICE warning is written in double height whatever the variant.
+void IceExtent(uint8_t) { SetExtent(64, 16); }
 
 void CompassExtent(uint8_t v) {
   if (v & 1)
-    SetExtent(56, 56);
+    SetExtent(57, 57);
   else
     SetExtent(32, 16);
 }
@@ -107,18 +118,18 @@ constexpr ExtentRoutine kExtentRoutines[39] = {
     EgtExtent,                // 3 EGT
     ChtExtent,                // 4 CHT
     RpmExtent,                // 5 RPM
-    FixedExtent<62, 28>,      // 6 fuel flow
-    FixedExtent<62, 28>,      // 7 tank 1
-    FixedExtent<62, 28>,      // 8 tank 2
-    FixedExtent<63, 28>,      // 9 coolant
-    FixedExtent<63, 28>,      // 10 oil temperature
-    FixedExtent<63, 28>,      // 11 oil pressure
-    FixedExtent<63, 28>,      // 12 manifold pressure
-    FixedExtent<63, 28>,      // 13 fuel pressure
+    FixedExtent<64, 31>,      // 6 fuel flow
+    FixedExtent<64, 31>,      // 7 tank 1
+    FixedExtent<64, 31>,      // 8 tank 2
+    FixedExtent<64, 31>,      // 9 coolant
+    FixedExtent<64, 31>,      // 10 oil temperature
+    FixedExtent<64, 31>,      // 11 oil pressure
+    FixedExtent<64, 31>,      // 12 manifold pressure
+    FixedExtent<64, 31>,      // 13 fuel pressure
     FixedExtent<23, 122>,     // 14 speed band
     FixedExtent<80, 56>,      // 15 attitude
     TurnExtent,               // 16 rate of turn
-    TurnExtent,               // 17 slip
+    SlipExtent,               // 17 slip
     CompassExtent,            // 18 compass/heading
     ReadoutExtent<48>,        // 19 density altitude
     ReadoutExtent<48>,        // 20 air pressure
@@ -126,7 +137,7 @@ constexpr ExtentRoutine kExtentRoutines[39] = {
     ReadoutExtent<40>,        // 22 flight time
     ReadoutExtent<48>,        // 23 glide/climb ratio
     ReadoutExtent<40>,        // 24 ambient temperature
-    ReadoutExtent<32>,        // 25 air distance
+    ReadoutExtent<40>,        // 25 air distance
     ReadoutExtent<40>,        // 26 voltage
     ReadoutExtent<32>,        // 27 maintenance timer
     ReadoutExtent<56>,        // 28 Hobbs meter
@@ -138,8 +149,8 @@ constexpr ExtentRoutine kExtentRoutines[39] = {
     FixedExtent<36, 8>,       // 34 altimeter unit word
     FixedExtent<30, 8>,       // 35 ASI unit word
     FixedExtent<18, 8>,       // 36 VSI unit word
-    ReadoutExtent<24>,        // 37 G-force
-    ReadoutExtent<64>,        // 38 ICE warning
+    ReadoutExtent<40>,        // 37 G-force
+    IceExtent,                // 38 ICE warning
 };
 
 // ---------------------------------------------------------------------------
@@ -350,6 +361,59 @@ void DrawLabel(int n) {
   SetGraphCursor(x, Layout.ItemRow);
   DrawGraphText();
 }
+
+namespace {
+
+void RestoreGraphicsIn(int x, int y, int width, int height, bool faces) {
+  const uint16_t column = Layout.ItemColumn;
+  const uint16_t itemX = Layout.ItemX;
+  const uint8_t row = Layout.ItemRow;
+  const uint8_t itemWidth = Layout.ItemWidth;
+  const uint16_t itemHeight = Layout.ItemHeight;
+  const Text40 text = Lcd.TextBuffer;
+  const uint16_t graphX = Lcd.GraphX;
+  const uint8_t graphY = Lcd.GraphY;
+  const uint8_t pen = Lcd.PenOn;
+  const uint8_t lineWidth = Lcd.LineWidth;
+  Lcd.PenOn = 1;
+  Lcd.LineWidth = 1;
+  const auto reaches = [&](int item) {
+    if (!LoadItemLocation(item)) return false;
+    ItemExtent(item);
+    return Layout.ItemX < x + width && x < Layout.ItemX + Layout.ItemWidth && Layout.ItemRow < y + height &&
+           y < Layout.ItemRow + Layout.ItemHeight;
+  };
+  for (int item : {0, 1, 2, 14, 5, 16, 17, 18}) {
+    if (!faces || !reaches(item)) continue;
+    if (item == 5)
+      DrawRpmFace();
+    else
+      DrawFlightItemFace(item);
+    Lcd.PenOn = 1;
+    Lcd.LineWidth = 1;
+  }
+  if (reaches(34)) DrawAltUnitWord();
+  if (reaches(35)) DrawAsiUnitWord();
+  if (reaches(36)) DrawVsiUnitWord();
+  for (int n = 0; n < kLabelCount; ++n)
+    if (reaches(kFirstLabelItem + n)) DrawLabel(n);
+  Layout.ItemColumn = column;
+  Layout.ItemX = itemX;
+  Layout.ItemRow = row;
+  Layout.ItemWidth = itemWidth;
+  Layout.ItemHeight = itemHeight;
+  Lcd.TextBuffer = text;
+  Lcd.GraphX = graphX;
+  Lcd.GraphY = graphY;
+  Lcd.PenOn = pen;
+  Lcd.LineWidth = lineWidth;
+}
+
+}  // namespace
+
+void RestoreFixedGraphicsIn(int x, int y, int width, int height) { RestoreGraphicsIn(x, y, width, height, true); }
+
+void RestoreLabelsIn(int x, int y, int width, int height) { RestoreGraphicsIn(x, y, width, height, false); }
 
 void DrawItemText(int item) {
   Lcd.DoubleHeight = ItemVariant(item) & 1;

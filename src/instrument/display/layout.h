@@ -51,6 +51,15 @@ void FullRedraw();
 
 // Label n (0..19), item 49 + n, at its place on the current page.
 void DrawLabel(int n);
+// Draws again the fixed graphics of the current page that reach into the
+// rectangle (x, y, width, height) - instrument outlines, frames, scales and
+// dial faces, unit words and labels - after a moving part (a hand, needle,
+// marker or the horizon picture) erased or covered some of their pixels.
+// The placement, extent, text buffer and drawing state of the caller are
+// kept.
+void RestoreFixedGraphicsIn(int x, int y, int width, int height);
+// The same for the unit words and labels alone.
+void RestoreLabelsIn(int x, int y, int width, int height);
 // The readouts' common output: TextBuffer at (ItemColumn, pixel row ItemRow),
 // double height by bit 0 of the item's variant. The caller has looked the
 // item up.

@@ -104,9 +104,11 @@ void UpdateDensityAlt() {
 }
 
 void UpdateAirPressure() {
-  // The static pressure reading in 1/8 hPa.
-  uint32_t eighths = (static_cast<uint32_t>(Air.StaticReading) + 389) * 100 / 369;
-  Buffer() = FormatBaro(static_cast<uint16_t>(eighths));
+  // The static pressure reading in whole hPa, handed to the formatter in
+  // eighths like every other pressure of the instrument.
+  const uint32_t hectopascal = (static_cast<uint32_t>(Air.StaticReading) + 389) * 100 / 369;
+  const uint32_t eighths = hectopascal * 8;
+  Buffer() = FormatBaro(static_cast<uint16_t>(eighths > 0xFFFF ? 0xFFFF : eighths));
   Show(kItemAirPressure);
 }
 

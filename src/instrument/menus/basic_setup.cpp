@@ -17,6 +17,8 @@ using namespace menus;
 namespace {
 
 constexpr uint8_t kCaptionWidth = 25;
+// The last entry's caption is narrower: its value starts at column 15.
+constexpr uint8_t kAltitudeAlarmWidth = 15;
 
 // "Flight log RPM trigger:" and "Hobbs meter trigger RPM:": 100-RPM steps;
 // 500 still steps down to 400, 9900 is the top.
@@ -213,7 +215,7 @@ const MenuEntry kBasicEntries[] = {
      &AdjustManoeuvringSpeed},
     {Tx::BasicNeverExceed, kCaptionWidth, &ShowNeverExceed, &EnterEditMode, &AdjustNeverExceed,
      &AdjustNeverExceed},
-    {Tx::BasicAltitudeAlarm, kCaptionWidth, &ShowAltitudeAlarm, &EnterEditMode, &AdjustAltitudeAlarm,
+    {Tx::BasicAltitudeAlarm, kAltitudeAlarmWidth, &ShowAltitudeAlarm, &EnterEditMode, &AdjustAltitudeAlarm,
      &AdjustAltitudeAlarm},
 };
 

@@ -45,27 +45,30 @@ struct EngineChoice {
 // Page-1 layouts. The engine block fills the lower right of the screen: tank
 // and fuel flow gauges (with the oil pressure above them) from column 11, RPM
 // with the liquid or oil temperature above it from column 21, EGT and CHT
-// from column 30.
+// from column 30. The Rotax 503 has the instrument's recommended places
+// (its EGT, RPM and fuel flow reach past the last row and are lifted onto
+// it by the clamp that follows every preset); the others are placed so that
+// every item's extent lies on the screen beside its neighbours'.
 constexpr EngineLayout kTwoStrokeLayout = {{
     At(30, 204), At(30, 162), At(21, 165), kOff, kOff, kOff, kOff, At(11, 212), At(11, 146), At(11, 179), kOff}};
 constexpr EngineLayout kTwoStrokeWaterLayout = {{
-    At(30, 204), kOff, At(21, 165), At(21, 134), kOff, kOff, kOff, At(11, 212), At(11, 146), At(11, 179), kOff}};
+    At(30, 202), kOff, At(21, 164), At(21, 132), kOff, kOff, kOff, At(11, 209), At(11, 147), At(11, 178), kOff}};
 constexpr EngineLayout kTwoStrokeChtWaterLayout = {{
-    At(30, 204), At(30, 162), At(21, 165), At(21, 134), kOff, kOff, kOff, At(11, 212), At(11, 146), At(11, 179),
+    At(30, 202), At(30, 162), At(21, 164), At(21, 132), kOff, kOff, kOff, At(11, 209), At(11, 147), At(11, 178),
     kOff}};
 constexpr EngineLayout kFourStroke2Layout = {{
-    At(30, 204), At(30, 166), At(21, 165), kOff, At(21, 134), At(11, 124), kOff, At(11, 211), At(11, 153),
-    At(11, 182), kOff}};
+    At(30, 202), At(30, 162), At(21, 164), kOff, At(21, 132), At(11, 116), kOff, At(11, 209), At(11, 147),
+    At(11, 178), kOff}};
 constexpr EngineLayout kRotax912Egt4Layout = {{
-    At(30, 188), At(30, 150), At(21, 165), kOff, At(21, 134), At(11, 124), kOff, At(11, 211), At(11, 153),
-    At(11, 182), kOff}};
+    At(30, 186), At(30, 146), At(21, 164), kOff, At(21, 132), At(11, 116), kOff, At(11, 209), At(11, 147),
+    At(11, 178), kOff}};
 constexpr EngineLayout kFourStroke4Layout = {{
-    At(30, 188), At(30, 134), At(21, 165), kOff, At(21, 134), At(11, 124), kOff, At(11, 211), At(11, 153),
-    At(11, 182), kOff}};
+    At(30, 186), At(30, 130), At(21, 164), kOff, At(21, 132), At(11, 116), kOff, At(11, 209), At(11, 147),
+    At(11, 178), kOff}};
 // Six channels each: the CHT gauge reaches up beside the flight instruments.
 constexpr EngineLayout kFourStroke6Layout = {{
-    At(30, 172), At(30, 102), At(21, 165), kOff, At(21, 134), At(11, 124), kOff, At(11, 211), At(11, 153),
-    At(11, 182), kOff}};
+    At(30, 170), At(30, 98), At(21, 164), kOff, At(21, 132), At(11, 116), kOff, At(11, 209), At(11, 147),
+    At(11, 178), kOff}};
 constexpr EngineLayout kNoEngineItems = {{kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOff}};
 
 constexpr EngineChoice kChoices[kEngineChoiceCount] = {
@@ -90,8 +93,8 @@ constexpr uint8_t kCoolantHigh = 85;
 constexpr uint8_t kProbeTypes[8] = {0, 0, 0, 0, 2, 2, 3, 2};
 constexpr uint8_t kOilPressSender = 4;
 
-// Width in columns of an engine item at variant 0 (EGT and CHT are 79
-// pixels wide, the others 60 to 63).
+// Width in columns of an engine item at variant 0 (EGT and CHT are 80
+// pixels wide, the others 60 to 64).
 constexpr uint8_t ItemColumns(uint8_t item) { return item == 3 || item == 4 ? 10 : 8; }
 
 constexpr EnginePreset MakePreset(const EngineChoice& choice, int page) {

@@ -8,8 +8,10 @@
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
 #include "instrument/core/settings_store.h"
+#include "instrument/display/layout.h"
 #include "instrument/display/primitives.h"
 #include "instrument/menus/menu_engine.h"
+#include "instrument/menus/menu_values.h"
 #include "instrument/menus/setup_screens.h"
 
 namespace kelva {
@@ -85,17 +87,9 @@ void DrawTankScreen(const TankScreen& s) {
   DrawFrame(1);
 }
 
-// One + or - step of the value under the cursor. The result stays within
-// the range even with the step of 10 or 100 of a held key, which would
-// otherwise truncate past the limit (a capacity of 0, or + lowering a value).
-void StepValue(uint16_t& value, bool up, int32_t min, int32_t max) {
-  const int32_t step = Core.KeyStep ? Core.KeyStep : 1;
-  int32_t r = up ? StepUpWrap(value, max, max) : StepDownWrap(value, min, min);
-  if (up && value + step > max) r = max;
-  if (r < min) r = min;
-  if (r > max) r = max;
-  value = static_cast<uint16_t>(r);
-}
+// One + or - step of the value under the cursor, clamped like every stepped
+// menu value.
+void StepValue(uint16_t& value, bool up, int32_t min, int32_t max) { menus::StepClamped(value, min, max, up); }
 
 // The six readings must run strictly one way, rising or falling.
 bool SlopeValid(const uint16_t* t) {
@@ -140,6 +134,7 @@ void RunFuelTankSetup(int tank) {
         // Closing in the middle of a calibration keeps the stored one.
         DrawFrame(0);
         E2LoadAll();
+        ClampItemLocations();
         return;
       }
     }
@@ -154,6 +149,7 @@ void RunFuelTankSetup(int tank) {
         }
         if (SlopeErrorCancels()) {
           E2LoadAll();  // nothing of this screen survives
+          ClampItemLocations();  // the stored places, kept on the screen as at power-on
           return;
         }
         break;

@@ -29,16 +29,16 @@ constexpr uint8_t kStatusMattitude = 0x08;
 void ShowAttitudeMode() { Put(Air.AttitudeStatus & kStatusMattitude ? Tx::AttitudeMattitude : Tx::AttitudeImu); }
 void ShowTurnSource() { Put(FlightItems.TurnSource < 2 ? Tx::TurnSourceBank : Tx::TurnSourceGyro); }
 
-// The value-carrying captions of this centred menu keep one blank before
-// their value (width = caption length + 1).
+// A centred menu line is the caption as it stands, then the value straight
+// after it.
 const MenuEntry kHorizonEntries[] = {
     {Tx::HorizonBump, 0, nullptr, &ChooseBumpFactor, nullptr, nullptr},
     {Tx::HorizonSlew, 0, nullptr, &ChooseSlewFactor, nullptr, nullptr},
-    {Tx::HorizonAttitudeMode, 15, &ShowAttitudeMode, &SendAttitudeModeCommand, nullptr, nullptr},
+    {Tx::HorizonAttitudeMode, 0, &ShowAttitudeMode, &SendAttitudeModeCommand, nullptr, nullptr},
     {Tx::HorizonInclination, 0, nullptr, &MeasureInclination, nullptr, nullptr},
     // The turn rate source is chosen in the sensor, which this program does
     // not command: Select only redraws.
-    {Tx::HorizonTurnRate, 14, &ShowTurnSource, nullptr, nullptr, nullptr},
+    {Tx::HorizonTurnRate, 0, &ShowTurnSource, nullptr, nullptr, nullptr},
     {Tx::HorizonSlipZero, 0, nullptr, &SetSlipZero, nullptr, nullptr},
 };
 

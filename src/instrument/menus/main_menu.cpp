@@ -89,11 +89,11 @@ void RecomputeFuelRemaining() {
 }
 
 void CalculatedFuelUp() {
-  Air.CalculatedFuel = static_cast<uint16_t>(StepUpWrap(Air.CalculatedFuel, 999, 999));
+  StepClamped(Air.CalculatedFuel, 0, 999, true);
   RecomputeFuelRemaining();
 }
 void CalculatedFuelDown() {
-  Air.CalculatedFuel = static_cast<uint16_t>(StepDownWrap(Air.CalculatedFuel, 0, 0));
+  StepClamped(Air.CalculatedFuel, 0, 999, false);
   RecomputeFuelRemaining();
 }
 
@@ -144,16 +144,16 @@ void ArmTakeoff() {
   FlightFunctions.TakeoffStartAltitude = Air.Altitude;
 }
 
-// The captions that carry a value keep one blank before it (width = caption
-// length + 1).
+// A centred menu line is the caption as it stands, then the value straight
+// after it; only the pilot caption carries its own trailing blank.
 const MenuEntry kMainEntries[] = {
-    {Tx::MainFlight, 8, &ShowFlightState, &SelectFlightState, nullptr, nullptr},
+    {Tx::MainFlight, 0, &ShowFlightState, &SelectFlightState, nullptr, nullptr},
     {Tx::MainPilot, 22, &ShowPilot, &DirectAdjust, &PilotUp, &PilotDown},
     {Tx::MainViewLog, 0, nullptr, &ViewFlightLog, nullptr, nullptr},
     {Tx::Empty, 0, &ShowRange, &DirectAdjust, &RangeSpeedUp, &RangeSpeedDown},
-    {Tx::MainFuelCalc, 17, &ShowCalculatedFuel, &DirectAdjust, &CalculatedFuelUp,
+    {Tx::MainFuelCalc, 0, &ShowCalculatedFuel, &DirectAdjust, &CalculatedFuelUp,
      &CalculatedFuelDown},
-    {Tx::MainFuelAccu, 11, &ShowFuelUsed, &ResetFuelUsed, nullptr, nullptr},
+    {Tx::MainFuelAccu, 0, &ShowFuelUsed, &ResetFuelUsed, nullptr, nullptr},
     {Tx::Empty, 0, &ShowStopwatch, &DirectAdjust, &StopwatchStartStop, &StopwatchZero},
     {Tx::MainResetDistance, 0, nullptr, &ResetDistance, nullptr, nullptr},
     {Tx::Empty, 0, &ShowTakeoff, &ArmTakeoff, nullptr, nullptr},

@@ -1,6 +1,7 @@
 #include "instrument/menus/menu_values.h"
 
 #include "hardware/display.h"
+#include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
 #include "instrument/menus/menu_engine.h"
 
@@ -35,6 +36,14 @@ int32_t SteppedUp(int32_t value, int32_t first, int32_t last, int32_t wrapTo) {
 
 int32_t SteppedDown(int32_t value, int32_t first, int32_t last, int32_t wrapTo) {
   return Within(StepDownWrap(value, first, wrapTo), first, last);
+}
+
+int32_t ClampedStep(int32_t value, int32_t first, int32_t last, bool up) {
+  const int32_t step = Core.KeyStep ? Core.KeyStep : 1;
+  const int32_t next = up ? value + step : value - step;
+  if (next > last) return last;
+  if (next < first) return first;
+  return Within((next / step) * step, first, last);
 }
 
 void SetOptionBit(int n, bool on) {

@@ -34,11 +34,17 @@ uint8_t CycleCode(uint8_t value, uint8_t first, uint8_t last);
 int32_t SteppedUp(int32_t value, int32_t first, int32_t last, int32_t wrapTo);
 int32_t SteppedDown(int32_t value, int32_t first, int32_t last, int32_t wrapTo);
 
+// "stepped first..last, clamped": one step of the held-key size, onto a
+// multiple of it; a step that would pass a bound stops on the bound itself
+// (not on the multiple below it), so a held key reaches the top or bottom and
+// stays there. Every clamped entry and setup screen value follows this rule.
+int32_t ClampedStep(int32_t value, int32_t first, int32_t last, bool up);
+
 // "stepped first..last, clamped" and "stepped first..last, wrapping" on a
 // variable of any unsigned width, by the key that is being handled.
 template <typename T>
 void StepClamped(T& variable, int32_t first, int32_t last, bool up) {
-  variable = static_cast<T>(up ? SteppedUp(variable, first, last, last) : SteppedDown(variable, first, last, first));
+  variable = static_cast<T>(ClampedStep(variable, first, last, up));
 }
 template <typename T>
 void StepWrapping(T& variable, int32_t first, int32_t last, bool up) {

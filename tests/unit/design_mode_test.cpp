@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display_trace.h"
 #include "hardware/display.h"
 #include "hardware/e2_store.h"
 #include "hardware/key_port.h"
@@ -24,25 +25,21 @@ namespace {
 
 uint8_t Shown(int page, int v) { return static_cast<uint8_t>(page == 0 ? 0x01 | (v << 1) : 0x10 | (v << 5)); }
 
-class TextSink : public DisplayTraceSink {
- public:
-  void OnWriteText(int column, int row, bool doubleHeight, bool, const Text40& text) override {
-    if (doubleHeight) texts.push_back(text.str() + " @" + std::to_string(column) + "," + std::to_string(row));
-  }
-  void OnGraphText(int, int, int, const Text40&) override {}
-  void OnClearTextLayer() override {}
-  void OnClearScreen() override { texts.clear(); }
-  bool Has(const std::string& line) const { return std::find(texts.begin(), texts.end(), line) != texts.end(); }
-  std::vector<std::string> texts;  // double-height texts since the last clear, "text @column,row"
-};
+// A double-height text "text @column,row" written since the screen was last
+// cleared.
+bool HasDoubleHeight(const testing::DisplayTrace& trace, const std::string& line) {
+  for (const testing::DisplayTrace::Write& w : trace.WritesSinceScreenClear())
+    if (w.doubleHeight && w.text + " @" + std::to_string(w.column) + "," + std::to_string(w.row) == line) return true;
+  return false;
+}
 
 class DesignMode : public testing::InstrumentTest {
  protected:
   void SetUp() override {
-    SetDisplayTraceSink(&sink);
+    trace.Clear();
+    SetDisplayTraceSink(&trace);
     std::memset(Cfg.E2ItemOptions, 0, sizeof Cfg.E2ItemOptions);
   }
-  void TearDown() override { SetDisplayTraceSink(nullptr); }
 
   // As the "Move screen items" menu entry enters the mode.
   static void Enter(uint8_t selected = 0) {
@@ -59,7 +56,7 @@ class DesignMode : public testing::InstrumentTest {
     return page == 0 ? Cfg.E2ItemLocation1[item] : Cfg.E2ItemLocation2[item];
   }
 
-  TextSink sink;
+  testing::DisplayTrace trace;
 };
 
 TEST_F(DesignMode, MarkerNamesTheItemInTheFreeHalfAndShowsItsPosition) {
@@ -82,7 +79,7 @@ TEST_F(DesignMode, MarkerNamesTheItemInTheFreeHalfAndShowsItsPosition) {
     Core.CurrentPage = static_cast<uint8_t>(c.page);
     Enter(static_cast<uint8_t>(c.item));
     Step(kKeyNone);
-    EXPECT_TRUE(sink.Has(c.marker)) << c.marker;
+    EXPECT_TRUE(HasDoubleHeight(trace, c.marker)) << c.marker;
     EXPECT_EQ(Lcd.DoubleHeight, 0);
     EXPECT_EQ(Core.MarkedItem, c.item);
     const DesignerEditText& h = c.page == 0 ? Designer.Edit1 : Designer.Edit3;
@@ -148,7 +145,7 @@ TEST_F(DesignMode, EmptyPageGivesUpInsteadOfLooping) {
     Step(key);
     EXPECT_EQ(Core.ItemScanCount, kNumberOfItems) << int(key);
     EXPECT_EQ(Core.DesignMode, 1);
-    EXPECT_TRUE(sink.Has("No instruments enabled @9,80")) << int(key);
+    EXPECT_TRUE(HasDoubleHeight(trace, "No instruments enabled @9,80")) << int(key);
   }
 }
 
@@ -227,7 +224,7 @@ TEST_F(DesignMode, MenuStoresTheTablesAndLeavesTheMode) {
   ASSERT_EQ(file.size(), static_cast<std::size_t>(kE2Size));
   EXPECT_EQ(file[178], 16);  // E2ItemLocation1[0].X
   EXPECT_EQ(file[494], 0x01);  // E2ItemOptions[0]
-  EXPECT_FALSE(sink.Has("Item: Altitude indicator @5,192")) << "the page is redrawn without the marker";
+  EXPECT_FALSE(HasDoubleHeight(trace, "Item: Altitude indicator @5,192")) << "the page is redrawn without the marker";
 }
 
 TEST_F(DesignMode, BezelKeysMoveItemsInTheRunningInstrument) {

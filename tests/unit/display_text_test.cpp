@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display_test_util.h"
+#include "display_trace.h"
 
 namespace kelva {
 namespace {
@@ -151,27 +152,36 @@ TEST_F(DisplayText, DoubleHeightAddressesWrapAtTheEndOfTheMemory) {
   EXPECT_EQ(TextBits(0, 9, 8), RowBits(TextFont['A' - 0x20][7]));
 }
 
-class RecordingSink : public DisplayTraceSink {
+// The shared trace, plus the order of every call of any kind and whether the
+// text was already on the LCD when the sink heard of it.
+class CallOrderTrace : public testing::DisplayTrace {
  public:
   void OnWriteText(int column, int row, bool doubleHeight, bool inverse, const Text40& text) override {
+    DisplayTrace::OnWriteText(column, row, doubleHeight, inverse, text);
     calls.push_back("text " + std::to_string(column) + "," + std::to_string(row) + (doubleHeight ? " dh" : "") +
                     (inverse ? " inv" : "") + " " + text.str());
     cellDrawnAtCall = TextPixelsNotBackground() != 0;
   }
   void OnGraphText(int x, int y, int pen, const Text40& text) override {
+    DisplayTrace::OnGraphText(x, y, pen, text);
     calls.push_back("graph " + std::to_string(x) + "," + std::to_string(y) + " pen " + std::to_string(pen) + " " +
                     text.str());
   }
-  void OnClearTextLayer() override { calls.push_back("clear text"); }
-  void OnClearScreen() override { calls.push_back("clear screen"); }
+  void OnClearTextLayer() override {
+    DisplayTrace::OnClearTextLayer();
+    calls.push_back("clear text");
+  }
+  void OnClearScreen() override {
+    DisplayTrace::OnClearScreen();
+    calls.push_back("clear screen");
+  }
 
   std::vector<std::string> calls;
   bool cellDrawnAtCall = true;
 };
 
 TEST_F(DisplayText, TraceSinkSeesEachTextOperationOnceWithTheCursorAtTheCall) {
-  RecordingSink sink;
-  SetDisplayTraceSink(&sink);
+  CallOrderTrace sink;
   Lcd.DoubleHeight = 1;
   Lcd.InverseText = 1;
   WriteTextAt(3, 2, "AB");

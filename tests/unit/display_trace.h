@@ -1,11 +1,13 @@
 // Records what the program hands to the display: text layer writes (with their
-// place, height and inversion) and graphics texts, in order, and where the
-// screen was cleared. Item tests read single writes; menu and screen tests
-// read whole screens line by line.
+// place, height and inversion) and graphics texts (with their pen), each kind
+// in order and both together in `events`, and where the screen was cleared.
+// Item tests read single writes; menu and screen tests read whole screens
+// line by line. One trace is the display's sink while it lives.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hardware/display.h"
@@ -24,6 +26,15 @@ class DisplayTrace : public DisplayTraceSink {
   struct Graph {
     int x;
     int y;
+    int pen;
+    std::string text;
+  };
+  // A text write or a graphics text, in the order they came.
+  struct Event {
+    bool graph;
+    int x;     // text column, or graphics x
+    int y;     // pixel row
+    int flag;  // double height, or pen
     std::string text;
   };
   // The writes between two clears.
@@ -36,16 +47,50 @@ class DisplayTrace : public DisplayTraceSink {
 
   void OnWriteText(int column, int row, bool doubleHeight, bool inverse, const Text40& text) override {
     writes.push_back({column, row, doubleHeight, inverse, text.str()});
+    events.push_back({false, column, row, doubleHeight ? 1 : 0, text.str()});
   }
-  void OnGraphText(int x, int y, int, const Text40& text) override { graphs.push_back({x, y, text.str()}); }
+  void OnGraphText(int x, int y, int pen, const Text40& text) override {
+    graphs.push_back({x, y, pen, text.str()});
+    events.push_back({true, x, y, pen, text.str()});
+  }
   void OnClearTextLayer() override { clears.push_back(writes.size()); }
-  void OnClearScreen() override { clears.push_back(writes.size()); }
+  void OnClearScreen() override {
+    clears.push_back(writes.size());
+    screenClears.push_back({writes.size(), graphs.size()});
+  }
 
   // Forgets everything recorded so far.
   void Clear() {
     writes.clear();
     graphs.clear();
+    events.clear();
     clears.clear();
+    screenClears.clear();
+  }
+
+  // The text writes or the graphics texts among the events, in order.
+  std::vector<Event> Texts(bool graph) const {
+    std::vector<Event> out;
+    for (const Event& e : events)
+      if (e.graph == graph) out.push_back(e);
+    return out;
+  }
+  // Text writes and graphics texts since the last clear of the whole screen
+  // (clears of the text layer alone do not count here).
+  Screen WritesSinceScreenClear() const {
+    const std::size_t start = screenClears.empty() ? 0 : screenClears.back().first;
+    return Screen(writes.begin() + static_cast<long>(start), writes.end());
+  }
+  std::vector<Graph> GraphsSinceScreenClear() const {
+    const std::size_t start = screenClears.empty() ? 0 : screenClears.back().second;
+    return std::vector<Graph>(graphs.begin() + static_cast<long>(start), graphs.end());
+  }
+  // `text` was written at (column, pixel row) with that height since the last
+  // clear of the whole screen.
+  bool Wrote(const std::string& text, int column, int row, bool doubleHeight) const {
+    for (const Write& w : WritesSinceScreenClear())
+      if (w.text == text && w.column == column && w.row == row && w.doubleHeight == doubleHeight) return true;
+    return false;
   }
 
   // The last text written at (column, pixel row); "<none>" when nothing was.
@@ -135,7 +180,11 @@ class DisplayTrace : public DisplayTraceSink {
 
   std::vector<Write> writes;
   std::vector<Graph> graphs;
+  std::vector<Event> events;
   std::vector<std::size_t> clears;  // for each clear, the number of writes before it
+  // For each clear of the whole screen, the numbers of writes and graphics
+  // texts before it.
+  std::vector<std::pair<std::size_t, std::size_t>> screenClears;
 };
 
 }  // namespace kelva::testing

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display_trace.h"
 #include "hardware/display.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
@@ -20,32 +21,7 @@
 namespace kelva {
 namespace {
 
-struct TextEvent {
-  bool graph;
-  int x;  // text column, or graphics x
-  int y;
-  int flag;  // double height, or pen
-  std::string text;
-};
-
-class RecordingSink : public DisplayTraceSink {
- public:
-  void OnWriteText(int column, int row, bool doubleHeight, bool, const Text40& text) override {
-    events.push_back({false, column, row, doubleHeight ? 1 : 0, text.str()});
-  }
-  void OnGraphText(int x, int y, int pen, const Text40& text) override {
-    events.push_back({true, x, y, pen, text.str()});
-  }
-  void OnClearTextLayer() override {}
-  void OnClearScreen() override {}
-  std::vector<TextEvent> Texts(bool graph) const {
-    std::vector<TextEvent> out;
-    for (const TextEvent& e : events)
-      if (e.graph == graph) out.push_back(e);
-    return out;
-  }
-  std::vector<TextEvent> events;
-};
+using TextEvent = testing::DisplayTrace::Event;
 
 std::string WithoutSpaces(const Text40& t) {
   std::string s;
@@ -59,9 +35,7 @@ class FlightItemsTest : public ::testing::Test {
   void SetUp() override {
     Cfg.E2OptionBits = 0x5;  // feet and ft/min, mph
     Core.CurrentPage = 0;
-    SetDisplayTraceSink(&trace);
   }
-  void TearDown() override { SetDisplayTraceSink(nullptr); }
 
   // Shows the item on page 1 with the variant at (column, row).
   static void Show(int item, uint8_t variant, uint8_t column, uint8_t row) {
@@ -72,7 +46,7 @@ class FlightItemsTest : public ::testing::Test {
   static bool TextBlack(int x, int y) { return TextPixel(x, y) == kBlack; }
 
   testing::TestHost host;
-  RecordingSink trace;
+  testing::DisplayTrace trace;
 };
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display_trace.h"
 #include "hardware/display.h"
 #include "hardware/e2_store.h"
 #include "instrument/core/air_data.h"
@@ -32,37 +33,12 @@ struct GraphText {
 };
 void PrintTo(const GraphText& t, std::ostream* os) { *os << '"' << t.text << "\" at (" << t.x << ", " << t.y << ")"; }
 
-struct WrittenText {
-  int column, row;
-  bool doubleHeight;
-  std::string text;
-};
-
-class RecordingSink : public DisplayTraceSink {
- public:
-  void OnWriteText(int column, int row, bool doubleHeight, bool, const Text40& text) override {
-    written.push_back({column, row, doubleHeight, text.str()});
-  }
-  void OnGraphText(int x, int y, int, const Text40& text) override { graph.push_back({x, y, text.str()}); }
-  void OnClearTextLayer() override {}
-  void OnClearScreen() override {
-    written.clear();
-    graph.clear();
-    ++clears;
-  }
-  bool Wrote(const std::string& text, int column, int row, bool doubleHeight) const {
-    return std::any_of(written.begin(), written.end(), [&](const WrittenText& w) {
-      return w.text == text && w.column == column && w.row == row && w.doubleHeight == doubleHeight;
-    });
-  }
-  std::vector<WrittenText> written;
-  std::vector<GraphText> graph;
-  int clears = 0;
-};
-
 class LayoutTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetDisplayTraceSink(&sink); }
+  void SetUp() override {
+    trace.Clear();
+    SetDisplayTraceSink(&trace);
+  }
   void TearDown() override { SetDisplayTraceSink(nullptr); }
 
   static void LoadFactorySettings() {
@@ -79,7 +55,14 @@ class LayoutTest : public ::testing::Test {
   }
 
   testing::TestHost host;
-  RecordingSink sink;
+  // The graphics texts since the last clear of the whole screen.
+  std::vector<GraphText> Graphs() const {
+    std::vector<GraphText> out;
+    for (const testing::DisplayTrace::Graph& g : trace.GraphsSinceScreenClear()) out.push_back({g.x, g.y, g.text});
+    return out;
+  }
+
+  testing::DisplayTrace trace;
 };
 
 TEST_F(LayoutTest, ExtentsFollowTheVariantOfThePageConsidered) {
@@ -273,7 +256,7 @@ TEST_F(LayoutTest, PageWithoutItemsSaysNoInstrumentsEnabled) {
   FullRedraw();
   EXPECT_EQ(Layout.UpdateCount, 1);
   EXPECT_EQ(Layout.UpdateList[0], nullptr);
-  EXPECT_TRUE(sink.Wrote("No instruments enabled", 9, 80, true));
+  EXPECT_TRUE(trace.Wrote("No instruments enabled", 9, 80, true));
 }
 
 TEST_F(LayoutTest, ItemOfPageTwoOnlyIsAbsentFromPageOne) {
@@ -282,11 +265,11 @@ TEST_F(LayoutTest, ItemOfPageTwoOnlyIsAbsentFromPageOne) {
   Cfg.E2ItemLocation2[21] = {8, 133};
   FullRedraw();
   EXPECT_EQ(UpdateList(), std::vector<ItemRoutine>{nullptr});
-  EXPECT_TRUE(sink.Wrote("No instruments enabled", 9, 80, true));
+  EXPECT_TRUE(trace.Wrote("No instruments enabled", 9, 80, true));
   Core.CurrentPage = 1;
   FullRedraw();
   EXPECT_EQ(UpdateList(), (std::vector<ItemRoutine>{UpdateClock, nullptr}));
-  EXPECT_FALSE(sink.Wrote("No instruments enabled", 9, 80, true));
+  EXPECT_FALSE(trace.Wrote("No instruments enabled", 9, 80, true));
 }
 
 TEST_F(LayoutTest, SettingAVariantKeepsTheOtherPage) {
@@ -329,7 +312,7 @@ TEST_F(LayoutTest, LabelsAreDrawnAtTheirPlacesShiftedByVariantBitZero) {
   for (const Case& c : cases) {
     Core.CurrentPage = static_cast<uint8_t>(c.page);
     FullRedraw();
-    EXPECT_EQ(sink.graph, c.expected) << "page " << c.page + 1;
+    EXPECT_EQ(Graphs(), c.expected) << "page " << c.page + 1;
   }
 }
 
@@ -352,10 +335,10 @@ TEST_F(LayoutTest, DualPanelSlaveWithoutDataShowsOnlyItsMessage) {
     Air.MasterDataMissing = c.dataMissing ? 1 : 0;
     FullRedraw();
     EXPECT_EQ(Air.DualPanelSlave, c.slave ? 1 : 0);
-    EXPECT_EQ(sink.Wrote("Multi screen slave - no data feed", 0, 80, true), c.message);
+    EXPECT_EQ(trace.Wrote("Multi screen slave - no data feed", 0, 80, true), c.message);
     if (c.message) {
       EXPECT_EQ(UpdateList(), std::vector<ItemRoutine>{nullptr});
-      EXPECT_TRUE(sink.graph.empty()) << "no label on the no-data screen";
+      EXPECT_TRUE(Graphs().empty()) << "no label on the no-data screen";
     } else {
       EXPECT_GT(Layout.UpdateCount, 1);
     }
@@ -371,7 +354,7 @@ TEST_F(LayoutTest, FullRedrawStartsFromAFreshDrawingState) {
   FullRedraw();
   EXPECT_EQ(Air.InjectorDivisor, 70000u);
   for (uint8_t bar : Prim.BarCache) EXPECT_EQ(bar, 255);
-  EXPECT_EQ(sink.clears, 1);
+  EXPECT_EQ(trace.screenClears.size(), 1u);
   EXPECT_EQ(Lcd.PenOn, 1);
   EXPECT_EQ(Lcd.LineWidth, 1);
 }
@@ -383,10 +366,10 @@ TEST_F(LayoutTest, ItemTextsGoToTheItemsPlace) {
   ASSERT_TRUE(LoadItemLocation(21));
   Lcd.TextBuffer.assign("12:34");
   DrawItemText(21);
-  EXPECT_TRUE(sink.Wrote("12:34", 4, 182, true));
+  EXPECT_TRUE(trace.Wrote("12:34", 4, 182, true));
   DrawItemGraphText(21);
   DrawItemGraphText(22);
-  EXPECT_EQ(sink.graph, (std::vector<GraphText>{{32, 182, "12:34"}}));
+  EXPECT_EQ(Graphs(), (std::vector<GraphText>{{32, 182, "12:34"}}));
 }
 
 TEST_F(LayoutTest, NamesAndLabelSlots) {

@@ -79,7 +79,11 @@ void ResetLinkReceiver() { Link.Rx.RxState = 0; }
 void SendByte(uint8_t b) { Transmit(&b, 1); }
 
 void SendPacket(uint8_t length, uint8_t address, bool waitForReply, uint8_t timeoutTicks) {
-  if (Link.SendBusy || length == 0) return;
+  SendPacketTries(length, address, waitForReply, timeoutTicks, kSendTries);
+}
+
+int SendPacketTries(uint8_t length, uint8_t address, bool waitForReply, uint8_t timeoutTicks, int tries) {
+  if (Link.SendBusy || length == 0) return 0;
   Link.SendBusy = 1;
   const std::size_t size = BuildFrame(address, Link.TxPayload, length, Link.TxFrame);
   // A reply is never mixed into a frame that is still arriving. A frame that
@@ -88,13 +92,16 @@ void SendPacket(uint8_t length, uint8_t address, bool waitForReply, uint8_t time
   Link.ReplyTimer = timeoutTicks;
   if (!WaitWhileTimerRuns([] { return Link.Rx.RxState == 0; })) ResetLinkReceiver();
   Link.ReplyReceived = 0;
-  for (int attempt = 0; attempt < kSendTries && !Core.StopRequest; ++attempt) {
+  int sent = 0;
+  while (sent < tries && !Core.StopRequest) {
     Link.ReplyTimer = timeoutTicks;
     Transmit(Link.TxFrame, size);
+    ++sent;
     if (!waitForReply) break;
     if (WaitWhileTimerRuns([] { return Link.ReplyReceived != 0; })) break;
   }
   Link.SendBusy = 0;
+  return sent;
 }
 
 void LinkReceive(const uint8_t* data, std::size_t count) {

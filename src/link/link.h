@@ -66,6 +66,10 @@ void SendByte(uint8_t b);
 // `timeoutTicks` Timer1 ticks, until a reply or acknowledge arrives; the
 // caller reads ReplyReceived afterwards.
 void SendPacket(uint8_t length, uint8_t address, bool waitForReply, uint8_t timeoutTicks);
+// SendPacket with at most `tries` sends instead of five; returns the number
+// of frames sent, so that a caller who asks again for a reply it could not
+// use stays within one budget of tries.
+int SendPacketTries(uint8_t length, uint8_t address, bool waitForReply, uint8_t timeoutTicks, int tries);
 // Feeds received bytes to the active receive machine.
 void LinkReceive(const uint8_t* data, std::size_t count);
 // Acts on the complete frame in Link.Rx.

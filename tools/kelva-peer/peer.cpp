@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <poll.h>
+#include <sys/stat.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -250,6 +251,32 @@ bool Peer::Open(std::string& error) {
   return true;
 }
 
+namespace {
+
+// The image after a block write: replaced atomically (temporary file, then
+// rename) but not forced to the disk, which would take the time of several
+// blocks on the wire; an instrument answers its next request at once.
+bool ReplaceImageQuickly(const std::string& path, const std::vector<uint8_t>& image) {
+  std::string temp = path + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < image.size()) {
+    const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bool ok = done == image.size();
+  ::fchmod(fd, 0644);
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
 void Peer::Run(const std::atomic<bool>& stop) {
   uint8_t buffer[4096];
   while (!stop.load()) {
@@ -330,7 +357,7 @@ void Peer::OnRequest() {
         const std::size_t at = static_cast<std::size_t>(address) + static_cast<std::size_t>(i);
         if (at < image_.size()) image_[at] = d[4 + i];
       }
-      if (!WriteFileAtomically(options_.imagePath, image_.data(), image_.size()))
+      if (!ReplaceImageQuickly(options_.imagePath, image_))
         std::fprintf(stderr, "kelva-peer: cannot write %s\n", options_.imagePath.c_str());
       ++counters_.blockWrites;
       reply[0] = kTypeAcknowledge;

@@ -61,10 +61,13 @@ void BufferToField(int index) {
   std::memcpy(FieldBytes(Cfg, index), SettingsStore.FieldBuffer, E2FieldTable[index].length);
 }
 
-void SaveCurrentE2() {
+bool SaveCurrentE2() {
   BuildImage(Cfg, SettingsStore.BuiltImage);
   SettingsStore.E2UsedLength = kE2UsedLength;
-  WriteImageFile("CurrentE2.bin", SettingsStore.BuiltImage);
+  const std::string path = Host().ProgramFolder() + "CurrentE2.bin";
+  if (Host().WriteFile(path, SettingsStore.BuiltImage, kE2Size)) return true;
+  ReportFileError(path);
+  return false;
 }
 
 void BuildDefaultE2(bool noFile) {

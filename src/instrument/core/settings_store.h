@@ -28,9 +28,10 @@ void E2StoreField(int index, const void* source, uint16_t length);
 // One field between the working variables and FieldBuffer.
 uint16_t FieldToBuffer(int index);
 void BufferToField(int index);
-// Builds the image of the current working variables and writes
-// "CurrentE2.bin" to the current working directory.
-void SaveCurrentE2();
+// Builds the image of the current working variables and writes it as
+// "CurrentE2.bin" to the program's data folder; false (the user told) when
+// the file could not be written.
+bool SaveCurrentE2();
 // Builds the factory image; unless noFile, writes it as "e2.rom" to the
 // current working directory (the development tool's output).
 void BuildDefaultE2(bool noFile);

@@ -6,6 +6,7 @@
 #include "hardware/host_port.h"
 #include "instrument/display/layout.h"
 #include "link/panel_file.h"
+#include "link/panel_transfer.h"
 #include "shell/forms/designer_form.h"
 #include "shell/forms/main_form.h"
 #include "shell/forms/port_dialog.h"
@@ -33,8 +34,8 @@ const MainMenuEntry kMainMenu[] = {
     {Tx::MenuSimulate, Tx::MenuShowKoru, "KORU1Click", &KORU1Click, false, false},
     {Tx::MenuSimulate, Tx::MenuShowNv6rt, "NV6rt1Click", &NV6rt1Click, false, false},
     {Tx::MenuConnect, Tx::MenuSetupCommsPort, "SetupQuorvexcommsport1Click", &SetupQuorvexcommsport1Click, true, false},
-    {Tx::MenuConnect, Tx::MenuDownloadPanel, "DownloadpaneltoKelva1Click", nullptr, false, false},
-    {Tx::MenuConnect, Tx::MenuUploadPanel, "UploadpanelfromKelva1Click", nullptr, false, false},
+    {Tx::MenuConnect, Tx::MenuDownloadPanel, "DownloadpaneltoKelva1Click", &DownloadpaneltoKelva1Click, false, false},
+    {Tx::MenuConnect, Tx::MenuUploadPanel, "UploadpanelfromKelva1Click", &UploadpanelfromKelva1Click, false, false},
     {Tx::MenuConnect, Tx::MenuUpgradeFirmware, "UpgradechangeKelvafirmware1Click", nullptr, false, false},
     {Tx::MenuDesign, Tx::MenuShowDesignAid, "Showpaneldesignaid1Click", &Showpaneldesignaid1Click, false, false},
     {Tx::MenuDevelopment, Tx::MenuSaveEmsPage1, "Button9Click", nullptr, false, true},
@@ -102,6 +103,17 @@ void Loadpanellayout1Click() {
     return;
   }
   if (ApplyPanelFile(data.data(), data.size())) FullRedraw();
+}
+
+void DownloadpaneltoKelva1Click() {
+  if (CheckRunning()) DownloadPanelToKelva();
+}
+
+void UploadpanelfromKelva1Click() {
+  if (!CheckRunning()) return;
+  GetE2FromKelva();
+  // An uploaded panel replaces the item tables under the panel designer.
+  DesignerTablesChanged();
 }
 
 void PressureSensors1Click() { Host().ShowWindow(HostWindow::PressureSensors); }

@@ -36,6 +36,12 @@ const MainMenuEntry* FindMainMenuEntry(std::string_view handler);
 void Savepanellayout1Click();
 void Loadpanellayout1Click();
 
+// "&Download panel to Kelva" and "&Upload panel from Kelva" of the Connect
+// menu: the panel transfers with a real instrument over the link, when the
+// simulation runs.
+void DownloadpaneltoKelva1Click();
+void UploadpanelfromKelva1Click();
+
 // The Simulate menu's window entries: show the pressure sensor, engine data
 // unit and attitude/heading sensor windows (or bring them forward).
 void PressureSensors1Click();

@@ -25,6 +25,7 @@
 #include "instrument/menus/sensor_commands.h"
 #include "link/link.h"
 #include "link/panel_file.h"
+#include "link/panel_transfer.h"
 #include "shell/forms/comm_port.h"
 #include "shell/forms/main_form.h"
 #include "shell/forms/port_dialog.h"
@@ -47,6 +48,7 @@ void ResetProgramState() {
   ResetLayout();
   ResetDesignerModel();
   ResetPanelFile();
+  ResetPanelTransfer();
   ResetLink();
   ResetFlightItems();
   ResetEngineItems();

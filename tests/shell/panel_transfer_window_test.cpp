@@ -1,0 +1,118 @@
+// Panel transfers in the window program against a simulated instrument on a
+// pseudo-terminal: the Connect menu's entries run them end to end and the
+// status window shows their lines.
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+#include "instrument/core/settings.h"
+#include "link/panel_transfer.h"
+#include "shell/forms/main_form.h"
+#include "shell/qt/status_window.h"
+#include "shell_test_support.h"
+#include "tools/kelva-peer/peer.h"
+
+namespace kelva::testing {
+
+class PanelTransferWindowTest : public QObject, public ShellRun {
+  Q_OBJECT
+
+ private:
+  // A simulated instrument in a thread, reached as COM1 through a link.
+  struct RunningPeer {
+    explicit RunningPeer(peer::PeerOptions options) : instrument(std::move(options)) {}
+    ~RunningPeer() {
+      stop = true;
+      if (thread.joinable()) thread.join();
+    }
+    peer::Peer instrument;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+  };
+
+  std::unique_ptr<RunningPeer> StartPeer(peer::PeerOptions options) {
+    options.imagePath = dataDir_->filePath(QStringLiteral("peer-e2.bin")).toStdString();
+    options.linkPath = dataDir_->filePath(QStringLiteral("peer-tty")).toStdString();
+    auto running = std::make_unique<RunningPeer>(options);
+    std::string error;
+    if (!running->instrument.Open(error)) {
+      qWarning("%s", error.c_str());
+      return nullptr;
+    }
+    running->thread = std::thread([r = running.get()] { r->instrument.Run(r->stop); });
+    return running;
+  }
+
+  // The program on the peer's link with the simulation marked as running.
+  void StartProgram(const std::string& link) {
+    ResetProgramState();
+    WriteDataFile(QStringLiteral("sm.ini"),
+                  QStringLiteral("[Ports]\nCOM1=%1\nUSB=off\n").arg(QString::fromStdString(link)).toUtf8());
+    host_ = std::make_unique<RecordingHost>(dataDir_->path() + QLatin1Char('/'));
+    host_->UseSerialDevices(true);
+    SetHost(host_.get());
+    form_ = std::make_unique<TForm1>(*host_);
+    form_->FormCreate();
+    ShowMainWindow();
+    MainForm.SimulationRunning = 1;
+  }
+
+  QStringList StatusLines() const {
+    return host_->StatusWindow()->Memo1()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+ private slots:
+  void init() { InitRun(); }
+  void cleanup() { CleanupRun(); }
+
+  void downloadAndUploadRunEndToEnd() {
+    auto peer = StartPeer(peer::PeerOptions{});
+    QVERIFY(peer);
+    StartProgram(dataDir_->filePath(QStringLiteral("peer-tty")).toStdString());
+    Cfg.E2ItemOptions[7] = 0x11;
+    // The menu's handler runs from the event loop.
+    TriggerMenu(QStringLiteral("DownloadpaneltoKelva1Click"));
+    QTRY_COMPARE_WITH_TIMEOUT(StatusLines().size(), 72, 10000);
+    QCOMPARE(host_->messages.size(), std::size_t{0});
+    QStringList lines = StatusLines();
+    QCOMPARE(lines.size(), 72);
+    QCOMPARE(lines.first(), QStringLiteral("Programming data at 00AH"));
+    QCOMPARE(lines.last(), QStringLiteral("Data programmed OK"));
+    QVERIFY(!host_->StatusWindow()->isVisible());
+
+    Cfg.E2ItemOptions[7] = 0;
+    TriggerMenu(QStringLiteral("UploadpanelfromKelva1Click"));
+    QTRY_COMPARE_WITH_TIMEOUT(StatusLines().size(), 74, 10000);
+    QCOMPARE(host_->messages.size(), std::size_t{0});
+    lines = StatusLines();
+    QCOMPARE(lines.size(), 74);
+    QCOMPARE(lines.first(), QStringLiteral("Requesting data from 000H"));
+    QCOMPARE(lines[72], QStringLiteral("Requesting data from 240H"));
+    QVERIFY(!host_->StatusWindow()->isVisible());
+    QCOMPARE(int(Cfg.E2ItemOptions[7]), 0x11);
+    EndRun();
+  }
+
+  void aFailedUploadLeavesTheStatusWindowOpen() {
+    peer::PeerOptions options;
+    options.corruptSumEvery = 1;
+    auto peer = StartPeer(options);
+    QVERIFY(peer);
+    StartProgram(dataDir_->filePath(QStringLiteral("peer-tty")).toStdString());
+    TriggerMenu(QStringLiteral("UploadpanelfromKelva1Click"));
+    QTRY_COMPARE_WITH_TIMEOUT(StatusLines().size(), 11, 10000);
+    const QStringList lines = StatusLines();
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines[1], QStringLiteral("Data received BAD"));
+    QCOMPARE(lines.last(), QStringLiteral("Data download failed"));
+    QVERIFY(host_->StatusWindow()->isVisible());
+    QCOMPARE(host_->messages.size(), std::size_t{0});
+    EndRun();
+  }
+};
+
+}  // namespace kelva::testing
+
+QTEST_MAIN(kelva::testing::PanelTransferWindowTest)
+#include "panel_transfer_window_test.moc"

@@ -36,8 +36,8 @@ struct FileDialogRequest {
 enum class PathKind { Missing, File, Folder, Other };
 
 // Host windows that the application's menu shows by name.
-enum class HostWindow { EngineDataUnit, PressureSensors, AttitudeSensor, PanelDesigner, PortDialog };
-constexpr int kHostWindowCount = 5;
+enum class HostWindow { EngineDataUnit, PressureSensors, AttitudeSensor, PanelDesigner, PortDialog, RamViewer };
+constexpr int kHostWindowCount = 6;
 
 // The two serial lines of the link to a real instrument: the COM port
 // (Comm1) and the USB-serial bridge.
@@ -105,6 +105,13 @@ class HostPort {
   virtual void ShowModal(HostWindow which) { (void)which; }
   // Hides a window (ends ShowModal of a dialog).
   virtual void HideWindow(HostWindow which) { (void)which; }
+  // The application has put new text into the text field `control` (e.g.
+  // "Edit1") of a window; the host shows it.
+  virtual void EditTextChanged(HostWindow which, std::string_view control, std::string_view text) {
+    (void)which;
+    (void)control;
+    (void)text;
+  }
 
   // Serial lines: 19200 baud, 8 data bits, no parity, 1 stop bit, no flow
   // control, opened by device path. The defaults are those of a host without

@@ -43,7 +43,7 @@ HeadlessHost::HeadlessHost(std::string programFolder, const LocalDateTime& start
 
 namespace {
 
-constexpr const char* kWindowNames[kHostWindowCount] = {"TForm3", "TForm4", "TForm5", "TForm8", "TForm6"};
+constexpr const char* kWindowNames[kHostWindowCount] = {"TForm3", "TForm4", "TForm5", "TForm8", "TForm6", "TForm9"};
 
 int64_t WallNs() {
   timespec t{};
@@ -165,6 +165,14 @@ void HeadlessHost::TraceWindow(HostWindow which, bool shown) {
 }
 
 void HeadlessHost::ShowWindow(HostWindow which) { TraceWindow(which, true); }
+
+void HeadlessHost::EditTextChanged(HostWindow which, std::string_view control, std::string_view text) {
+  if (!trace_) return;
+  std::string name(kWindowNames[static_cast<int>(which)]);
+  name += '.';
+  name += control;
+  trace_->Edit(name, text);
+}
 
 void HeadlessHost::ShowModal(HostWindow which) {
   const int i = static_cast<int>(which);

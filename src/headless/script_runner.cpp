@@ -318,6 +318,11 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
   const std::string where = "line " + std::to_string(c.line) + ": ";
   switch (c.kind) {
     case CommandKind::Menu: {
+      // As in the window: without the marker file the Development menu is
+      // not there to be used.
+      if (c.entry->development && !MainForm.DevelopmentMenuVisible)
+        throw RunAbort{2, where + "the Development menu is hidden (the data folder holds no KMRTVW.Q57): " +
+                              std::string(c.entry->handler)};
       DialogAnswer answer;
       answer.given = c.dialogGiven;
       answer.path = c.path;

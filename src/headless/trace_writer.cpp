@@ -94,5 +94,8 @@ void TraceWriter::Caption(std::string_view text) { Line("caption", QuoteTraceTex
 void TraceWriter::Window(std::string_view name, bool shown) {
   Line(("window " + std::string(name) + (shown ? " show" : " hide")).c_str());
 }
+void TraceWriter::Edit(std::string_view control, std::string_view text) {
+  Line(("edit " + std::string(control)).c_str(), QuoteTraceText(text));
+}
 
 }  // namespace kelva::headless

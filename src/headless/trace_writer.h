@@ -9,6 +9,7 @@
 //   T status "TEXT"                every status window line
 //   T caption "TEXT"               every setting of the main window's caption
 //   T window NAME show|hide        a window (TForm2, TForm6, ...) shown or hidden
+//   T edit FORM.CONTROL "TEXT"     new text in a window's text field
 //
 // Texts are quoted by QuoteTraceText.
 #pragma once
@@ -50,6 +51,7 @@ class TraceWriter : public DisplayTraceSink {
   void Status(std::string_view text);
   void Caption(std::string_view text);
   void Window(std::string_view name, bool shown);
+  void Edit(std::string_view control, std::string_view text);
 
  private:
   void Line(const char* event, std::string_view quoted = {});

@@ -1,5 +1,6 @@
 #include "shell/forms/form_controls.h"
 
+#include "devtools/view_ram.h"
 #include "hardware/analog_inputs.h"
 #include "shell/forms/sensor_forms.h"
 #include "shell/forms/designer_form.h"
@@ -75,6 +76,7 @@ const FormControl kFormControls[] = {
     {"TForm6.RadioButton8", 8, nullptr, &Form6RadioButtonClick},
     {"TForm6.BitBtn1", 0, nullptr, [](int) { Form6BitBtn1Click(); }},
     {"TForm6.BitBtn2", 0, nullptr, [](int) { Form6BitBtn2Click(); }},
+    {"TForm9.Button1", 0, nullptr, [](int) { Form9Button1Click(); }},
 };
 const int kFormControlCount = sizeof(kFormControls) / sizeof(kFormControls[0]);
 

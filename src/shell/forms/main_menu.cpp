@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "devtools/development_menu.h"
+#include "devtools/view_ram.h"
 #include "hardware/host_port.h"
 #include "instrument/display/layout.h"
 #include "link/panel_file.h"
@@ -38,13 +40,13 @@ const MainMenuEntry kMainMenu[] = {
     {Tx::MenuConnect, Tx::MenuUploadPanel, "UploadpanelfromKelva1Click", &UploadpanelfromKelva1Click, false, false},
     {Tx::MenuConnect, Tx::MenuUpgradeFirmware, "UpgradechangeKelvafirmware1Click", nullptr, false, false},
     {Tx::MenuDesign, Tx::MenuShowDesignAid, "Showpaneldesignaid1Click", &Showpaneldesignaid1Click, false, false},
-    {Tx::MenuDevelopment, Tx::MenuSaveEmsPage1, "Button9Click", nullptr, false, true},
-    {Tx::MenuDevelopment, Tx::MenuSaveEmsPage2, "Button11Click", nullptr, false, true},
-    {Tx::MenuDevelopment, Tx::MenuSavePFlightPage1, "Button10Click", nullptr, false, true},
-    {Tx::MenuDevelopment, Tx::MenuSavePFlightPage2, "Button12Click", nullptr, false, true},
-    {Tx::MenuDevelopment, Tx::MenuSavePositions, "Button6Click", nullptr, false, true},
-    {Tx::MenuDevelopment, Tx::MenuMakeE2RomFile, "Button7Click", nullptr, false, true},
-    {Tx::MenuDevelopment, Tx::MenuDumpRam, "DumpRAM1Click", nullptr, false, true},
+    {Tx::MenuDevelopment, Tx::MenuSaveEmsPage1, "Button9Click", &Button9Click, false, true},
+    {Tx::MenuDevelopment, Tx::MenuSaveEmsPage2, "Button11Click", &Button11Click, false, true},
+    {Tx::MenuDevelopment, Tx::MenuSavePFlightPage1, "Button10Click", &Button10Click, false, true},
+    {Tx::MenuDevelopment, Tx::MenuSavePFlightPage2, "Button12Click", &Button12Click, false, true},
+    {Tx::MenuDevelopment, Tx::MenuSavePositions, "Button6Click", &Button6Click, false, true},
+    {Tx::MenuDevelopment, Tx::MenuMakeE2RomFile, "Button7Click", &Button7Click, false, true},
+    {Tx::MenuDevelopment, Tx::MenuDumpRam, "DumpRAM1Click", &DumpRAM1Click, false, true},
 };
 const int kMainMenuCount = sizeof(kMainMenu) / sizeof(kMainMenu[0]);
 

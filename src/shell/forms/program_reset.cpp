@@ -1,5 +1,6 @@
 #include "shell/forms/program_reset.h"
 
+#include "devtools/view_ram.h"
 #include "hardware/analog_inputs.h"
 #include "hardware/clock_chip.h"
 #include "hardware/display.h"
@@ -63,6 +64,7 @@ void ResetProgramState() {
   ConnectDesignerToDesignMode();
   ResetPortMap();
   ResetPortDialog();
+  ResetViewRam();
 }
 
 }  // namespace kelva

@@ -18,6 +18,7 @@
 #include "shell/qt/port_dialog.h"
 #include "shell/qt/qt_host.h"
 #include "shell/qt/qt_text.h"
+#include "shell/qt/view_ram_window.h"
 
 namespace kelva {
 namespace {
@@ -120,6 +121,7 @@ TForm1::TForm1(QtHost& host) : client_(new QWidget(this)) {
   host.AttachMainWindow(this, image2_, shape11_);
   form8_ = CreateDesignerWindow(host, this);
   form6_ = CreatePortDialog(host, this);
+  form9_ = CreateViewRamWindow(host, this);
   client_->setFocus();
 }
 

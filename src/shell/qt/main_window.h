@@ -21,6 +21,7 @@ class LcdView;
 class QtHost;
 class TForm6;
 class TForm8;
+class TForm9;
 
 // The bezel key (tag 0..7) a keyboard key stands for, or -1.
 int KeyTagForQtKey(int qtKey);
@@ -43,6 +44,7 @@ class TForm1 : public QMainWindow {
   TForm8* Form8() const { return form8_; }
   // The port selection dialog, created hidden with the main window.
   TForm6* Form6() const { return form6_; }
+  TForm9* Form9() const { return form9_; }
   // Polls the USB line every 10 ms while it carries the link.
   QTimer* Timer4() const { return timer4_; }
 
@@ -79,6 +81,7 @@ class TForm1 : public QMainWindow {
   QMenu* development1_ = nullptr;
   TForm8* form8_ = nullptr;
   TForm6* form6_ = nullptr;
+  TForm9* form9_ = nullptr;
   QTimer* timer4_ = nullptr;
   uint8_t keyboardHeld_ = 0;  // bit n: bezel key n held from the keyboard
   // The physical key (native scan code, 0 when the platform gives none) and

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QLineEdit>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QDialog>
@@ -106,6 +107,12 @@ void QtHost::ShowWindow(HostWindow which) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+void QtHost::EditTextChanged(HostWindow which, std::string_view control, std::string_view text) {
+  QWidget* window = windows_[static_cast<int>(which)].data();
+  if (!window) return;
+  if (auto* edit = window->findChild<QLineEdit*>(ToQString(control))) edit->setText(ToQString(text));
 }
 
 bool QtHost::AskFileName(const FileDialogRequest& request, bool save, std::string& chosen) {

@@ -52,6 +52,7 @@ class QtHost : public HostPort {
   void SetMainCaption(std::string_view caption) override;
   void ShowModal(HostWindow which) override;
   void HideWindow(HostWindow which) override;
+  void EditTextChanged(HostWindow which, std::string_view control, std::string_view text) override;
   bool SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive) override;
   void SerialClose(SerialLine line) override;
   bool SerialIsOpen(SerialLine line) override;

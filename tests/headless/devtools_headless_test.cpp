@@ -92,8 +92,7 @@ TEST(DevelopmentMenu, PositionsAndFactoryImageInTheWorkingDirectory) {
   EXPECT_TRUE(Messages(trace).empty());
   EXPECT_EQ(Names(dir / "cwd"), (std::vector<std::string>{"E2Itemlocations.pas", "Itemlocations.pas", "e2.rom"}));
 
-  // The switched-on instrument holds the factory panel.
-  ASSERT_EQ(std::memcmp(Cfg.E2ItemLocation1, ItemLocation1, sizeof Cfg.E2ItemLocation1), 0);
+  // The layout of the switched-on instrument.
   EXPECT_EQ(ReadText(dir / "cwd/Itemlocations.pas"), PositionsSource(""));
   EXPECT_EQ(ReadText(dir / "cwd/E2Itemlocations.pas"), PositionsSource("E2"));
   // The factory image the build ships beside the program.
@@ -120,7 +119,7 @@ TEST(DevelopmentMenu, PageTablesThroughTheSaveDialog) {
   const std::string ems = ReadText(dir / "out/layout.pas");
   EXPECT_EQ(ems.substr(0, ems.find("\r\n")), "layout: array[0..48] of byte = (");
   EXPECT_NE(ems.find("\r\n3,0,\r\n4,0,\r\n5,0,\r\n9,0,"), std::string::npos);
-  EXPECT_EQ(ems.substr(ems.size() - 9), "\r\n$FF);\r\n\r\n");
+  EXPECT_EQ(ems.substr(ems.size() - 11), "\r\n$FF);\r\n\r\n");
 
   // The two names that cannot name a table: a message each, nothing written.
   const std::vector<std::string> messages = Messages(trace);

@@ -57,22 +57,22 @@ TEST_F(SourceTables, PositionsOfTheFactoryPanel) {
     // line between them and none at the end.
     ASSERT_EQ(lines.size(), 3u * 10u + 2u);
     EXPECT_EQ(lines[0], std::string(c.loc1) + ": array[0..NumberOfItems-1] of TItemLocation = (");
-    EXPECT_EQ(lines[11], "");
-    EXPECT_EQ(lines[12], std::string(c.loc2) + ": array[0..NumberOfItems-1] of TItemLocation = (");
-    EXPECT_EQ(lines[23], "");
-    EXPECT_EQ(lines[24], std::string(c.options) + ": array[0..NumberOfItems-1] of byte = (");
-    for (int end : {10, 22, 31}) EXPECT_EQ(lines[end], ");");
+    EXPECT_EQ(lines[10], "");
+    EXPECT_EQ(lines[11], std::string(c.loc2) + ": array[0..NumberOfItems-1] of TItemLocation = (");
+    EXPECT_EQ(lines[21], "");
+    EXPECT_EQ(lines[22], std::string(c.options) + ": array[0..NumberOfItems-1] of byte = (");
+    for (int end : {9, 20, 31}) EXPECT_EQ(lines[end], ");");
 
     // The factory layout: items 0..9 on page 1 and page 2, options of
     // items 0..9, and the unused items 70..78.
     EXPECT_EQ(lines[1],
               "(X:15;Y:0),(X:3;Y:0),(X:27;Y:0),(X:30;Y:188),(X:30;Y:146),(X:21;Y:165),(X:11;Y:212),"
               "(X:11;Y:146),(X:11;Y:179),(X:31;Y:165),");
-    EXPECT_EQ(lines[13],
+    EXPECT_EQ(lines[12],
               "(X:25;Y:1),(X:6;Y:0),(X:30;Y:0),(X:30;Y:188),(X:19;Y:196),(X:10;Y:167),(X:0;Y:212),"
               "(X:0;Y:181),(X:0;Y:150),(X:25;Y:167),");
-    EXPECT_EQ(lines[25], "55,55,23,17,17,17,17,17,17,0,");
-    EXPECT_EQ(lines[9], "(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0)");
+    EXPECT_EQ(lines[23], "55,55,23,17,17,17,17,17,17,0,");
+    EXPECT_EQ(lines[8], "(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0),(X:0;Y:0)");
     EXPECT_EQ(lines[30], "0,0,0,0,0,0,0,0,0");
 
     // Every entry in its line: ten to a line, a comma after each but the
@@ -89,7 +89,7 @@ TEST_F(SourceTables, PositionsOfTheFactoryPanel) {
           }
           if (i + 1 < kNumberOfItems) expected << ",";
         }
-        EXPECT_EQ(lines[block * 12 + 1 + row], expected.str()) << "block " << block << " row " << row;
+        EXPECT_EQ(lines[block * 11 + 1 + row], expected.str()) << "block " << block << " row " << row;
       }
     }
   }
@@ -101,8 +101,8 @@ TEST_F(SourceTables, PositionsFollowTheLiveLayout) {
   Cfg.E2ItemOptions[78] = 0xFF;
   const std::vector<std::string> lines = Lines(PositionsSource(""));
   ASSERT_EQ(lines.size(), 32u);
-  EXPECT_EQ(lines[9].substr(lines[9].size() - 13), ",(X:39;Y:239)");
-  EXPECT_EQ(lines[13].substr(0, 10), "(X:0;Y:0),");
+  EXPECT_EQ(lines[8].substr(lines[8].size() - 13), ",(X:39;Y:239)");
+  EXPECT_EQ(lines[12].substr(0, 10), "(X:0;Y:0),");
   EXPECT_EQ(lines[30], "0,0,0,0,0,0,0,0,255");
 }
 

@@ -9,6 +9,10 @@
 //   T status "TEXT"                every status window line
 //   T caption "TEXT"               every setting of the main window's caption
 //   T window NAME show|hide        a window (TForm2, TForm6, ...) shown or hidden
+//   T memo FORM.MEMO "TEXT"        a line added to a memo (TForm7.PM)
+//   T memo FORM.MEMO clear         a memo cleared
+//   T progress FORM.GAUGE VALUE MAX  every change of a progress bar
+//   T enabled FORM.CONTROL 0|1     a button enabled or disabled
 //
 // Texts are quoted by QuoteTraceText.
 #pragma once
@@ -50,6 +54,10 @@ class TraceWriter : public DisplayTraceSink {
   void Status(std::string_view text);
   void Caption(std::string_view text);
   void Window(std::string_view name, bool shown);
+  void MemoLine(std::string_view memo, std::string_view text);
+  void MemoClear(std::string_view memo);
+  void Progress(std::string_view gauge, uint32_t value, uint32_t max);
+  void Enabled(std::string_view control, bool enabled);
 
  private:
   void Line(const char* event, std::string_view quoted = {});

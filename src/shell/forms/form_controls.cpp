@@ -1,6 +1,7 @@
 #include "shell/forms/form_controls.h"
 
 #include "hardware/analog_inputs.h"
+#include "link/firmware_update.h"
 #include "shell/forms/sensor_forms.h"
 #include "shell/forms/designer_form.h"
 #include "shell/forms/port_dialog.h"
@@ -75,6 +76,9 @@ const FormControl kFormControls[] = {
     {"TForm6.RadioButton8", 8, nullptr, &Form6RadioButtonClick},
     {"TForm6.BitBtn1", 0, nullptr, [](int) { Form6BitBtn1Click(); }},
     {"TForm6.BitBtn2", 0, nullptr, [](int) { Form6BitBtn2Click(); }},
+    // A disabled button takes no click.
+    {"TForm7.Button1", 0, nullptr, [](int) { if (Updater.Button1Enabled) Form7Button1Click(); }},
+    {"TForm7.Button2", 0, nullptr, [](int) { if (Updater.Button2Enabled && Updater.Button2Visible) Form7Button2Click(); }},
 };
 const int kFormControlCount = sizeof(kFormControls) / sizeof(kFormControls[0]);
 

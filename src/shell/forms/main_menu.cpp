@@ -5,6 +5,7 @@
 
 #include "hardware/host_port.h"
 #include "instrument/display/layout.h"
+#include "link/firmware_update.h"
 #include "link/panel_file.h"
 #include "shell/forms/designer_form.h"
 #include "shell/forms/main_form.h"
@@ -35,7 +36,7 @@ const MainMenuEntry kMainMenu[] = {
     {Tx::MenuConnect, Tx::MenuSetupCommsPort, "SetupQuorvexcommsport1Click", &SetupQuorvexcommsport1Click, true, false},
     {Tx::MenuConnect, Tx::MenuDownloadPanel, "DownloadpaneltoKelva1Click", nullptr, false, false},
     {Tx::MenuConnect, Tx::MenuUploadPanel, "UploadpanelfromKelva1Click", nullptr, false, false},
-    {Tx::MenuConnect, Tx::MenuUpgradeFirmware, "UpgradechangeKelvafirmware1Click", nullptr, false, false},
+    {Tx::MenuConnect, Tx::MenuUpgradeFirmware, "UpgradechangeKelvafirmware1Click", &UpgradechangeKelvafirmware1Click, false, false},
     {Tx::MenuDesign, Tx::MenuShowDesignAid, "Showpaneldesignaid1Click", &Showpaneldesignaid1Click, false, false},
     {Tx::MenuDevelopment, Tx::MenuSaveEmsPage1, "Button9Click", nullptr, false, true},
     {Tx::MenuDevelopment, Tx::MenuSaveEmsPage2, "Button11Click", nullptr, false, true},

@@ -23,6 +23,7 @@
 #include "instrument/menus/menu_catalogue.h"
 #include "instrument/menus/menu_engine.h"
 #include "instrument/menus/sensor_commands.h"
+#include "link/firmware_update.h"
 #include "link/link.h"
 #include "link/panel_file.h"
 #include "shell/forms/comm_port.h"
@@ -61,6 +62,7 @@ void ResetProgramState() {
   ConnectDesignerToDesignMode();
   ResetPortMap();
   ResetPortDialog();
+  ResetUpdater();
 }
 
 }  // namespace kelva

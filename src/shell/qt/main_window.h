@@ -20,6 +20,7 @@ class LampShape;
 class LcdView;
 class QtHost;
 class TForm6;
+class TForm7;
 class TForm8;
 
 // The bezel key (tag 0..7) a keyboard key stands for, or -1.
@@ -45,6 +46,9 @@ class TForm1 : public QMainWindow {
   TForm6* Form6() const { return form6_; }
   // Polls the USB line every 10 ms while it carries the link.
   QTimer* Timer4() const { return timer4_; }
+  QTimer* Timer2() const { return timer2_; }
+  QTimer* Timer3() const { return timer3_; }
+  TForm7* Form7() const { return form7_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -80,6 +84,9 @@ class TForm1 : public QMainWindow {
   TForm8* form8_ = nullptr;
   TForm6* form6_ = nullptr;
   QTimer* timer4_ = nullptr;
+  QTimer* timer2_ = nullptr;
+  QTimer* timer3_ = nullptr;
+  TForm7* form7_ = nullptr;
   uint8_t keyboardHeld_ = 0;  // bit n: bezel key n held from the keyboard
   // The physical key (native scan code, 0 when the platform gives none) and
   // the key code that pressed each bezel key.

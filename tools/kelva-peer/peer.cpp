@@ -498,10 +498,13 @@ void Peer::Send(const uint8_t* data, std::size_t size) {
     }
     return;
   }
-  // One byte at a time, each when it would have come through the wire.
-  int64_t at = NowNs();
-  if (at < wireOutNs_) at = wireOutNs_;
-  if (at < wireInNs_) at = wireInNs_;
+  // One byte at a time, each when it would have come through the wire: after
+  // the byte before it and after what it answers. The wire's own clock
+  // counts, not the moment this thread got round to it (a late wake-up must
+  // not stretch the line); only after a quiet spell does the line start anew.
+  const int64_t now = NowNs();
+  int64_t at = wireOutNs_ > wireInNs_ ? wireOutNs_ : wireInNs_;
+  if (at < now - 20 * 1000000) at = now;
   for (std::size_t i = 0; i < size; ++i) {
     at += kByteNs;
     SleepUntil(at);

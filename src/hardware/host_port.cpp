@@ -46,6 +46,39 @@ PathKind HostPort::Examine(const std::string& path) {
   return PathKind::Other;
 }
 
+std::string HostPort::ProgramFile() {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return std::string();
+  return std::string(path, static_cast<std::size_t>(n));
+}
+
+bool HostPort::FileSize(const std::string& path, uint64_t& size) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  size = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+long HostPort::ReadFileAt(const std::string& path, uint64_t offset, uint8_t* out, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  std::size_t done = 0;
+  long result = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result = -1;
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return result < 0 ? -1 : static_cast<long>(done);
+}
+
 bool HostPort::ReadFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& data) {
   data.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -36,8 +36,16 @@ struct FileDialogRequest {
 enum class PathKind { Missing, File, Folder, Other };
 
 // Host windows that the application's menu shows by name.
-enum class HostWindow { EngineDataUnit, PressureSensors, AttitudeSensor, PanelDesigner, PortDialog, RamViewer };
-constexpr int kHostWindowCount = 6;
+enum class HostWindow {
+  EngineDataUnit,
+  PressureSensors,
+  AttitudeSensor,
+  PanelDesigner,
+  PortDialog,
+  RamViewer,
+  FirmwareUpdate
+};
+constexpr int kHostWindowCount = 7;
 
 // The two serial lines of the link to a real instrument: the COM port
 // (Comm1) and the USB-serial bridge.
@@ -97,6 +105,25 @@ class HostPort {
   // Replaces the whole file atomically (temporary file, then rename); false on
   // failure, in which case the old file is untouched and no temporary remains.
   virtual bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size);
+
+  // The running program's own file (it carries the firmware container).
+  virtual std::string ProgramFile();
+  // The size of a file; false when it is no readable file.
+  virtual bool FileSize(const std::string& path, uint64_t& size);
+  // Reads up to `size` bytes at `offset`; the count read, -1 on failure.
+  virtual long ReadFileAt(const std::string& path, uint64_t offset, uint8_t* out, std::size_t size);
+
+  // The firmware update window (TForm7): its memo, progress bar and
+  // buttons, and the main window's timers Timer2 (1 s) and Timer3 (5 ms)
+  // that run while an update waits for the bootloader. A host without
+  // windows ignores the window calls; every host runs the timers.
+  virtual void UpdateMemoClear() {}
+  virtual void UpdateMemoLine(std::string_view text) { (void)text; }
+  virtual void UpdateProgress(uint32_t value, uint32_t max) { (void)value, (void)max; }
+  // `control` is "TForm7.Button1" or "TForm7.Button2".
+  virtual void ControlEnabled(std::string_view control, bool enabled) { (void)control, (void)enabled; }
+  virtual void ControlVisible(std::string_view control, bool visible) { (void)control, (void)visible; }
+  virtual void SetUpdateTimers(bool enabled) { (void)enabled; }
 
   // The main window's caption.
   virtual void SetMainCaption(std::string_view caption) { (void)caption; }

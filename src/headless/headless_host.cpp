@@ -43,7 +43,8 @@ HeadlessHost::HeadlessHost(std::string programFolder, const LocalDateTime& start
 
 namespace {
 
-constexpr const char* kWindowNames[kHostWindowCount] = {"TForm3", "TForm4", "TForm5", "TForm8", "TForm6", "TForm9"};
+constexpr const char* kWindowNames[kHostWindowCount] = {"TForm3", "TForm4", "TForm5", "TForm8",
+                                                         "TForm6", "TForm9", "TForm7"};
 
 int64_t WallNs() {
   timespec t{};
@@ -215,6 +216,27 @@ bool HeadlessHost::SetTimerEnabled(std::string_view name, bool enabled) {
     return true;
   }
   return false;
+}
+
+void HeadlessHost::UpdateMemoClear() {
+  if (trace_) trace_->MemoClear("TForm7.PM");
+}
+
+void HeadlessHost::UpdateMemoLine(std::string_view text) {
+  if (trace_) trace_->MemoLine("TForm7.PM", text);
+}
+
+void HeadlessHost::UpdateProgress(uint32_t value, uint32_t max) {
+  if (trace_) trace_->Progress("TForm7.Gauge1", value, max);
+}
+
+void HeadlessHost::ControlEnabled(std::string_view control, bool enabled) {
+  if (trace_) trace_->Enabled(control, enabled);
+}
+
+void HeadlessHost::SetUpdateTimers(bool enabled) {
+  SetTimerEnabled("Timer2", enabled);
+  SetTimerEnabled("Timer3", enabled);
 }
 
 void HeadlessHost::SetLamp(bool lit) {

@@ -75,6 +75,16 @@ class HeadlessHost : public HostPort {
   long SerialWaiting(SerialLine line) override;
   long SerialRead(SerialLine line, uint8_t* data, std::size_t max) override;
   std::string FindUsbSerialDevice(uint16_t vendorId) override;
+  std::string ProgramFile() override { return programFile_.empty() ? HostPort::ProgramFile() : programFile_; }
+  void UpdateMemoClear() override;
+  void UpdateMemoLine(std::string_view text) override;
+  void UpdateProgress(uint32_t value, uint32_t max) override;
+  void ControlEnabled(std::string_view control, bool enabled) override;
+  void SetUpdateTimers(bool enabled) override;
+
+  // The program file searched for the firmware container; empty: this
+  // process's own file.
+  void SetProgramFile(std::string path) { programFile_ = std::move(path); }
 
   // Ports open the machine's devices (true) or silent lines (false, the
   // default, so that an embedded run never touches the machine's ports).
@@ -118,6 +128,7 @@ class HeadlessHost : public HostPort {
   void DeliverReceivedBytes();
 
   std::string programFolder_;
+  std::string programFile_;
   int64_t startDays_ = 0;      // the start's day number (days since 1970-01-01)
   int64_t startSeconds_ = 0;   // its seconds into that day
   uint64_t cachedSecond_ = UINT64_MAX;

@@ -12,6 +12,7 @@
 #include "hardware/display.h"
 #include "headless/png_writer.h"
 #include "headless/trace_writer.h"
+#include "link/firmware_update.h"
 #include "shell/forms/comm_port.h"
 
 namespace kelva::headless {
@@ -409,6 +410,9 @@ RunResult RunScript(const Script& script, const RunOptions& options) {
   SetHost(&host);
   host.UseSerialDevices(options.serialDevices);
   host.AddTimer("Timer1", 25, &Timer1Timer, true);
+  host.AddTimer("Timer2", kTimer2IntervalMs, &Timer2Timer, false);
+  host.AddTimer("Timer3", kTimer3IntervalMs, &Timer3Timer, false);
+  if (!options.programFile.empty()) host.SetProgramFile(options.programFile);
   try {
     ScriptRunner runner(host, script, options.closeLimitMs);
     FormCreate();

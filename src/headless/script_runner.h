@@ -81,6 +81,9 @@ struct RunOptions {
   // The serial ports open the machine's devices ("sm.ini" section "Ports");
   // false: every port is a line with nothing at its far end.
   bool serialDevices = false;
+  // The program file searched for the firmware container; empty: this
+  // process's own file.
+  std::string programFile;
 };
 
 struct RunResult {

@@ -98,4 +98,18 @@ void TraceWriter::Edit(std::string_view control, std::string_view text) {
   Line(("edit " + std::string(control)).c_str(), QuoteTraceText(text));
 }
 
+void TraceWriter::MemoLine(std::string_view memo, std::string_view text) {
+  Line(("memo " + std::string(memo)).c_str(), QuoteTraceText(text));
+}
+
+void TraceWriter::MemoClear(std::string_view memo) { Line(("memo " + std::string(memo) + " clear").c_str()); }
+
+void TraceWriter::Progress(std::string_view gauge, uint32_t value, uint32_t max) {
+  Line(("progress " + std::string(gauge) + " " + std::to_string(value) + " " + std::to_string(max)).c_str());
+}
+
+void TraceWriter::Enabled(std::string_view control, bool enabled) {
+  Line(("enabled " + std::string(control) + (enabled ? " 1" : " 0")).c_str());
+}
+
 }  // namespace kelva::headless

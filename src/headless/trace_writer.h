@@ -10,6 +10,10 @@
 //   T caption "TEXT"               every setting of the main window's caption
 //   T window NAME show|hide        a window (TForm2, TForm6, ...) shown or hidden
 //   T edit FORM.CONTROL "TEXT"     new text in a window's text field
+//   T memo FORM.MEMO "TEXT"        a line added to a memo (TForm7.PM)
+//   T memo FORM.MEMO clear         a memo cleared
+//   T progress FORM.GAUGE VALUE MAX  every change of a progress bar
+//   T enabled FORM.CONTROL 0|1     a button enabled or disabled
 //
 // Texts are quoted by QuoteTraceText.
 #pragma once
@@ -52,6 +56,10 @@ class TraceWriter : public DisplayTraceSink {
   void Caption(std::string_view text);
   void Window(std::string_view name, bool shown);
   void Edit(std::string_view control, std::string_view text);
+  void MemoLine(std::string_view memo, std::string_view text);
+  void MemoClear(std::string_view memo);
+  void Progress(std::string_view gauge, uint32_t value, uint32_t max);
+  void Enabled(std::string_view control, bool enabled);
 
  private:
   void Line(const char* event, std::string_view quoted = {});

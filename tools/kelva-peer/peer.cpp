@@ -55,6 +55,16 @@ const char* const kHelpText =
     "  --stop-after N        answer nothing after N requests\n"
     "  --paced               take the real 19200-baud time for every byte both ways\n"
     "  --verbose             one line per request on standard error\n"
+    "  --bootloader          play the instrument's bootloader instead: announce \"OK\" and a\n"
+    "                        carriage return until the program answers, then take the\n"
+    "                        commands R, s, e, W and D of a firmware update\n"
+    "  --flash FILE          bootloader: 128 KiB flash image (default kelva-peer-flash.bin;\n"
+    "                        created blank with a bootloader section when absent)\n"
+    "  --e2 FILE             bootloader: 4 KiB E2 image (default kelva-peer-eeprom.bin)\n"
+    "  --chip-id HEX         bootloader: the chip identification, six hex digits\n"
+    "                        (default 1E9702)\n"
+    "  --no-reply CMD        bootloader: never answer the command CMD (R, s, e, W or D)\n"
+    "  --bad-ack PAGE        bootloader: answer the write of page PAGE with '?'\n"
     "  --help                this text\n";
 
 namespace {
@@ -115,9 +125,14 @@ bool ParseOptions(int argc, char** argv, PeerOptions& o, std::string& error, boo
       o.verbose = true;
       continue;
     }
+    if (arg == "--bootloader") {
+      o.bootloader = true;
+      continue;
+    }
     static const std::string_view kValueOptions[] = {"--link", "--image", "--ram", "--identity", "--version",
                                                      "--stream", "--rate", "--drop-every", "--corrupt-check",
-                                                     "--corrupt-sum", "--stop-after"};
+                                                     "--corrupt-sum", "--stop-after", "--flash", "--e2",
+                                                     "--chip-id", "--no-reply", "--bad-ack"};
     bool known = false;
     for (std::string_view name : kValueOptions) known = known || arg == name;
     if (!known) {
@@ -175,6 +190,29 @@ bool ParseOptions(int argc, char** argv, PeerOptions& o, std::string& error, boo
       if (!count(o.corruptSumEvery)) return false;
     } else if (arg == "--stop-after") {
       if (!count(o.stopAfter)) return false;
+    } else if (arg == "--flash") {
+      o.flashPath = value;
+    } else if (arg == "--e2") {
+      o.e2Path = value;
+    } else if (arg == "--chip-id") {
+      unsigned long id = 0;
+      char* end = nullptr;
+      id = std::strtoul(value.c_str(), &end, 16);
+      if (value.size() != 6 || !end || *end != 0) {
+        error = "--chip-id needs six hex digits, not \"" + value + "\"";
+        return false;
+      }
+      o.boot.chipId[0] = static_cast<uint8_t>(id >> 16);
+      o.boot.chipId[1] = static_cast<uint8_t>(id >> 8);
+      o.boot.chipId[2] = static_cast<uint8_t>(id);
+    } else if (arg == "--no-reply") {
+      if (value.size() != 1 || std::string_view("RseWD").find(value[0]) == std::string_view::npos) {
+        error = "--no-reply takes one of R, s, e, W, D";
+        return false;
+      }
+      o.boot.silentCommand = value[0];
+    } else if (arg == "--bad-ack") {
+      if (!count(o.boot.badAckPage)) return false;
     }
   }
   return true;
@@ -199,7 +237,23 @@ Peer::~Peer() {
   if (slave_ >= 0) ::close(slave_);
 }
 
+bool Peer::OpenBootloader(std::string& error) {
+  options_.boot.identity = options_.identity;
+  boot_ = std::make_unique<Bootloader>(options_.boot);
+  // Images kept from an earlier run are taken when they have their size.
+  std::vector<uint8_t> data;
+  if (ReadWholeFile(options_.flashPath, data) && data.size() == kFlashSize) boot_->Flash() = data;
+  if (ReadWholeFile(options_.e2Path, data) && data.size() == kE2Size) boot_->E2() = data;
+  if (!WriteFileAtomically(options_.flashPath, boot_->Flash().data(), kFlashSize) ||
+      !WriteFileAtomically(options_.e2Path, boot_->E2().data(), kE2Size)) {
+    error = "cannot write the flash or E2 image";
+    return false;
+  }
+  return true;
+}
+
 bool Peer::Open(std::string& error) {
+  if (options_.bootloader && !OpenBootloader(error)) return false;
   // The settings image.
   if (!ReadWholeFile(options_.imagePath, image_)) {
     image_ = FactoryImage();
@@ -286,17 +340,51 @@ void Peer::Run(const std::atomic<bool>& stop) {
       const int64_t left = (nextStreamNs_ - NowNs()) / 1000000;
       timeoutMs = left < 0 ? 0 : (left < 50 ? static_cast<int>(left) : 50);
     }
+    if (boot_ && boot_->Announcing()) {
+      // Announced every 200 ms until the program answers.
+      if (NowNs() >= nextAnnounceNs_) {
+        const std::vector<uint8_t> hello = Bootloader::Announcement();
+        Send(hello.data(), hello.size());
+        nextAnnounceNs_ = NowNs() + kNsPerSecond / 5;
+      }
+      timeoutMs = 20;
+    }
     pollfd p{master_, POLLIN, 0};
     const int ready = ::poll(&p, 1, timeoutMs);
     if (ready > 0 && (p.revents & POLLIN)) {
       const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n > 0) Receive(buffer, static_cast<std::size_t>(n), NowNs());
+      if (n > 0) {
+        if (boot_)
+          BootReceive(buffer, static_cast<std::size_t>(n), NowNs());
+        else
+          Receive(buffer, static_cast<std::size_t>(n), NowNs());
+      }
+    } else if (ready == 0 && boot_) {
+      KeepBootImages();
     }
     if (streaming && NowNs() >= nextStreamNs_) {
       Stream(NowNs());
       nextStreamNs_ += kNsPerSecond / options_.rateHz;
       if (nextStreamNs_ < NowNs()) nextStreamNs_ = NowNs();
     }
+  }
+  if (boot_) KeepBootImages();
+}
+
+void Peer::KeepBootImages() {
+  // Written when the line is quiet, and at the end.
+  if (boot_->TakeFlashChanged() && !WriteFileAtomically(options_.flashPath, boot_->Flash().data(), kFlashSize))
+    std::fprintf(stderr, "kelva-peer: cannot write %s\n", options_.flashPath.c_str());
+  if (boot_->TakeE2Changed() && !WriteFileAtomically(options_.e2Path, boot_->E2().data(), kE2Size))
+    std::fprintf(stderr, "kelva-peer: cannot write %s\n", options_.e2Path.c_str());
+}
+
+void Peer::BootReceive(const uint8_t* data, std::size_t size, int64_t arrivedNs) {
+  if (wireInNs_ < arrivedNs) wireInNs_ = arrivedNs;
+  for (std::size_t i = 0; i < size; ++i) {
+    wireInNs_ += kByteNs;
+    const std::vector<uint8_t> out = boot_->Feed(data + i, 1);
+    if (!out.empty()) Send(out.data(), out.size());
   }
 }
 
@@ -437,10 +525,13 @@ void Peer::Send(const uint8_t* data, std::size_t size) {
     }
     return;
   }
-  // One byte at a time, each when it would have come through the wire.
-  int64_t at = NowNs();
-  if (at < wireOutNs_) at = wireOutNs_;
-  if (at < wireInNs_) at = wireInNs_;
+  // One byte at a time, each when it would have come through the wire: after
+  // the byte before it and after what it answers. The wire's own clock
+  // counts, not the moment this thread got round to it (a late wake-up must
+  // not stretch the line); only after a quiet spell does the line start anew.
+  const int64_t now = NowNs();
+  int64_t at = wireOutNs_ > wireInNs_ ? wireOutNs_ : wireInNs_;
+  if (at < now - 20 * 1000000) at = now;
   for (std::size_t i = 0; i < size; ++i) {
     at += kByteNs;
     SleepUntil(at);

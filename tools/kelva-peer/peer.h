@@ -10,10 +10,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "link/frame.h"
+#include "tools/kelva-peer/bootloader.h"
 
 namespace kelva::peer {
 
@@ -38,6 +40,11 @@ struct PeerOptions {
   int stopAfter = 0;           // no answers after N requests
   bool paced = false;          // bytes take their 19200-baud time on the wire
   bool verbose = false;        // one line per request on stderr
+  // The bootloader instead of the running instrument.
+  bool bootloader = false;
+  std::string flashPath = "kelva-peer-flash.bin";
+  std::string e2Path = "kelva-peer-eeprom.bin";
+  BootloaderOptions boot;
 };
 
 // Parses the command line; false with `error` set (or `help` when --help).
@@ -72,6 +79,8 @@ class Peer {
 
   const PeerCounters& Counters() const { return counters_; }
   const std::vector<uint8_t>& Image() const { return image_; }
+  // The bootloader (bootloader mode only).
+  const Bootloader* Boot() const { return boot_.get(); }
 
  private:
   void Receive(const uint8_t* data, std::size_t size, int64_t arrivedNs);
@@ -80,6 +89,9 @@ class Peer {
   void SendFrame(const uint8_t* payload, std::size_t length, uint8_t checkFlip);
   void Send(const uint8_t* data, std::size_t size);
   void Stream(int64_t nowNs);
+  bool OpenBootloader(std::string& error);
+  void KeepBootImages();
+  void BootReceive(const uint8_t* data, std::size_t size, int64_t arrivedNs);
   uint8_t RamByte(uint16_t address) const;
 
   PeerOptions options_;
@@ -97,6 +109,8 @@ class Peer {
   int64_t wireOutNs_ = 0;   // when the last sent byte is through the wire
   int64_t nextStreamNs_ = 0;
   int masterSub_ = 0;
+  std::unique_ptr<Bootloader> boot_;
+  int64_t nextAnnounceNs_ = 0;
 };
 
 }  // namespace kelva::peer

@@ -2,6 +2,7 @@
 
 #include "devtools/view_ram.h"
 #include "hardware/analog_inputs.h"
+#include "link/firmware_update.h"
 #include "shell/forms/sensor_forms.h"
 #include "shell/forms/designer_form.h"
 #include "shell/forms/port_dialog.h"
@@ -77,6 +78,9 @@ const FormControl kFormControls[] = {
     {"TForm6.BitBtn1", 0, nullptr, [](int) { Form6BitBtn1Click(); }},
     {"TForm6.BitBtn2", 0, nullptr, [](int) { Form6BitBtn2Click(); }},
     {"TForm9.Button1", 0, nullptr, [](int) { Form9Button1Click(); }},
+    // A disabled button takes no click.
+    {"TForm7.Button1", 0, nullptr, [](int) { if (Updater.Button1Enabled) Form7Button1Click(); }},
+    {"TForm7.Button2", 0, nullptr, [](int) { if (Updater.Button2Enabled && Updater.Button2Visible) Form7Button2Click(); }},
 };
 const int kFormControlCount = sizeof(kFormControls) / sizeof(kFormControls[0]);
 

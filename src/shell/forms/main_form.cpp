@@ -12,6 +12,7 @@
 #include "shell/forms/sensor_forms.h"
 #include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
+#include "link/firmware_update.h"
 #include "link/link.h"
 #include "shell/forms/comm_port.h"
 #include "shell/forms/designer_model.h"
@@ -71,6 +72,8 @@ void FormCreate() {
   // The E2 image and the clock chip RAM.
   LoadE2File();
   LoadClockFile();
+  // The firmware container carried by the program file.
+  FindContainer(true);
   // The link receiver idle.
   ResetLinkReceiver();
   // The COM port with the devices of the ports, and the sensor windows'
@@ -94,6 +97,8 @@ void FormCreate() {
   // mode.
   ConnectInstrumentLayers();
   ConnectDesignerToDesignMode();
+  // The firmware update window's creation.
+  Form7FormCreate();
 }
 
 void Button1Click() {

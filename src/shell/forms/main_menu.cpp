@@ -7,6 +7,7 @@
 #include "devtools/view_ram.h"
 #include "hardware/host_port.h"
 #include "instrument/display/layout.h"
+#include "link/firmware_update.h"
 #include "link/panel_file.h"
 #include "link/panel_transfer.h"
 #include "shell/forms/designer_form.h"
@@ -38,7 +39,8 @@ const MainMenuEntry kMainMenu[] = {
     {Tx::MenuConnect, Tx::MenuSetupCommsPort, "SetupQuorvexcommsport1Click", &SetupQuorvexcommsport1Click, true, false},
     {Tx::MenuConnect, Tx::MenuDownloadPanel, "DownloadpaneltoKelva1Click", &DownloadpaneltoKelva1Click, false, false},
     {Tx::MenuConnect, Tx::MenuUploadPanel, "UploadpanelfromKelva1Click", &UploadpanelfromKelva1Click, false, false},
-    {Tx::MenuConnect, Tx::MenuUpgradeFirmware, "UpgradechangeKelvafirmware1Click", nullptr, false, false},
+    {Tx::MenuConnect, Tx::MenuUpgradeFirmware, "UpgradechangeKelvafirmware1Click", &UpgradechangeKelvafirmware1Click,
+     false, false},
     {Tx::MenuDesign, Tx::MenuShowDesignAid, "Showpaneldesignaid1Click", &Showpaneldesignaid1Click, false, false},
     {Tx::MenuDevelopment, Tx::MenuSaveEmsPage1, "Button9Click", &Button9Click, false, true},
     {Tx::MenuDevelopment, Tx::MenuSaveEmsPage2, "Button11Click", &Button11Click, false, true},

@@ -24,6 +24,7 @@
 #include "instrument/menus/menu_catalogue.h"
 #include "instrument/menus/menu_engine.h"
 #include "instrument/menus/sensor_commands.h"
+#include "link/firmware_update.h"
 #include "link/link.h"
 #include "link/panel_file.h"
 #include "link/panel_transfer.h"
@@ -65,6 +66,7 @@ void ResetProgramState() {
   ResetPortMap();
   ResetPortDialog();
   ResetViewRam();
+  ResetUpdater();
 }
 
 }  // namespace kelva

@@ -1,5 +1,8 @@
 #include "shell/qt/main_window.h"
 
+#include "link/firmware_update.h"
+#include "shell/qt/update_window.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -118,7 +121,28 @@ TForm1::TForm1(QtHost& host) : client_(new QWidget(this)) {
   timer4_->setInterval(kTimer4IntervalMs);
   connect(timer4_, &QTimer::timeout, this, [] { Timer4Timer(); });
 
+  // Timer2 and Timer3 run while a firmware update waits for the bootloader.
+  timer2_ = new QTimer(this);
+  timer2_->setObjectName(QStringLiteral("Timer2"));
+  timer2_->setInterval(kTimer2IntervalMs);
+  connect(timer2_, &QTimer::timeout, this, [] { Timer2Timer(); });
+  timer3_ = new QTimer(this);
+  timer3_->setObjectName(QStringLiteral("Timer3"));
+  timer3_->setInterval(kTimer3IntervalMs);
+  timer3_->setTimerType(Qt::PreciseTimer);
+  connect(timer3_, &QTimer::timeout, this, [] { Timer3Timer(); });
+  host.SetUpdateTimersHandler([this](bool on) {
+    if (on) {
+      timer2_->start();
+      timer3_->start();
+    } else {
+      timer2_->stop();
+      timer3_->stop();
+    }
+  });
+
   host.AttachMainWindow(this, image2_, shape11_);
+  form7_ = CreateUpdateWindow(host, this);
   form8_ = CreateDesignerWindow(host, this);
   form6_ = CreatePortDialog(host, this);
   form9_ = CreateViewRamWindow(host, this);

@@ -20,6 +20,7 @@ class LampShape;
 class LcdView;
 class QtHost;
 class TForm6;
+class TForm7;
 class TForm8;
 class TForm9;
 
@@ -47,6 +48,9 @@ class TForm1 : public QMainWindow {
   TForm9* Form9() const { return form9_; }
   // Polls the USB line every 10 ms while it carries the link.
   QTimer* Timer4() const { return timer4_; }
+  QTimer* Timer2() const { return timer2_; }
+  QTimer* Timer3() const { return timer3_; }
+  TForm7* Form7() const { return form7_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -83,6 +87,9 @@ class TForm1 : public QMainWindow {
   TForm6* form6_ = nullptr;
   TForm9* form9_ = nullptr;
   QTimer* timer4_ = nullptr;
+  QTimer* timer2_ = nullptr;
+  QTimer* timer3_ = nullptr;
+  TForm7* form7_ = nullptr;
   uint8_t keyboardHeld_ = 0;  // bit n: bezel key n held from the keyboard
   // The physical key (native scan code, 0 when the platform gives none) and
   // the key code that pressed each bezel key.

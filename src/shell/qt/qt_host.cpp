@@ -1,5 +1,7 @@
 #include "shell/qt/qt_host.h"
 
+#include "shell/qt/update_window.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -95,6 +97,32 @@ void QtHost::StatusHide() {
 
 void QtHost::StatusLine(std::string_view text) {
   if (statusWindow_) statusWindow_->AppendLine(ToQString(text));
+}
+
+void QtHost::AttachUpdateWindow(TForm7* window) { updateWindow_ = window; }
+
+void QtHost::UpdateMemoClear() {
+  if (updateWindow_) updateWindow_->MemoClear();
+}
+
+void QtHost::UpdateMemoLine(std::string_view text) {
+  if (updateWindow_) updateWindow_->MemoLine(text);
+}
+
+void QtHost::UpdateProgress(uint32_t value, uint32_t max) {
+  if (updateWindow_) updateWindow_->Progress(value, max);
+}
+
+void QtHost::ControlEnabled(std::string_view control, bool enabled) {
+  if (updateWindow_) updateWindow_->SetControlEnabled(control, enabled);
+}
+
+void QtHost::ControlVisible(std::string_view control, bool visible) {
+  if (updateWindow_) updateWindow_->SetControlVisible(control, visible);
+}
+
+void QtHost::SetUpdateTimers(bool enabled) {
+  if (updateTimers_) updateTimers_(enabled);
 }
 
 void QtHost::RegisterWindow(HostWindow which, QWidget* window) { windows_[static_cast<int>(which)] = window; }

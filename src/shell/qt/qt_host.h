@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "hardware/host_port.h"
@@ -18,6 +19,7 @@ namespace kelva {
 
 class LampShape;
 class TForm2;
+class TForm7;
 
 // Converts a filter "Description (*.ext)|*.ext[|Description|pattern...]" into
 // Qt's "Description (*.ext);;..." form.
@@ -35,6 +37,9 @@ class QtHost : public HostPort {
   TForm2* StatusWindow() const;
   // A window that ShowWindow shows; created hidden by its owner.
   void RegisterWindow(HostWindow which, QWidget* window);
+  // The firmware update window, and who switches Timer2 and Timer3.
+  void AttachUpdateWindow(TForm7* window);
+  void SetUpdateTimersHandler(std::function<void(bool)> handler) { updateTimers_ = std::move(handler); }
 
   void PumpMessages() override;
   void PumpMessagesIdle() override;
@@ -60,6 +65,12 @@ class QtHost : public HostPort {
   long SerialWaiting(SerialLine line) override;
   long SerialRead(SerialLine line, uint8_t* data, std::size_t max) override;
   std::string FindUsbSerialDevice(uint16_t vendorId) override;
+  void UpdateMemoClear() override;
+  void UpdateMemoLine(std::string_view text) override;
+  void UpdateProgress(uint32_t value, uint32_t max) override;
+  void ControlEnabled(std::string_view control, bool enabled) override;
+  void ControlVisible(std::string_view control, bool visible) override;
+  void SetUpdateTimers(bool enabled) override;
 
   // Ports open the machine's serial devices (the program) or silent lines.
   void UseSerialDevices(bool on) { devices_ = on; }
@@ -75,6 +86,8 @@ class QtHost : public HostPort {
   QPointer<QWidget> lcdView_;
   QPointer<LampShape> lamp_;
   QPointer<TForm2> statusWindow_;
+  QPointer<TForm7> updateWindow_;
+  std::function<void(bool)> updateTimers_;
   QPointer<QWidget> windows_[kHostWindowCount];
   uint32_t repaintedRevision_ = 0;
   bool devices_ = false;

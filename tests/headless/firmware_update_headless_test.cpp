@@ -1,0 +1,168 @@
+// The firmware update of the whole program over a real pseudo-terminal
+// against kelva-peer playing the bootloader, with the demo container the
+// build appends to the headless runner.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "hardware/display.h"
+#include "headless_test_support.h"
+#include "link/firmware_container.h"
+#include "link/firmware_update.h"
+
+extern char** environ;
+
+namespace kelva::headless::test {
+namespace {
+
+// kelva-peer --bootloader as its own process; its images in the test folder.
+class BootloaderProcess {
+ public:
+  BootloaderProcess(const TempDir& dir, std::vector<std::string> args)
+      : link_(dir / "peer-tty"), flash_(dir / "flash.bin"), e2_(dir / "eeprom.bin") {
+    args.insert(args.begin(), {KELVA_PEER_EXE, "--bootloader", "--link", link_, "--image", dir / "peer-e2.bin",
+                               "--flash", flash_, "--e2", e2_, "--identity", "QT987654321"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (posix_spawn(&pid_, KELVA_PEER_EXE, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::FILE* in = ::fdopen(out[0], "r");
+    char line[256] = {};
+    if (in && std::fgets(line, sizeof line, in)) device_ = line;
+    if (in) std::fclose(in);
+  }
+  ~BootloaderProcess() { Stop(); }
+  // Ends the peer; it keeps its images on the way out.
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  bool running() const { return pid_ > 0 && device_.rfind("/dev/", 0) == 0; }
+  const std::string& link() const { return link_; }
+  const std::string& flash() const { return flash_; }
+  const std::string& e2() const { return e2_; }
+
+ private:
+  std::string link_, flash_, e2_, device_;
+  pid_t pid_ = -1;
+};
+
+std::vector<TraceLine> RunUpdate(const TempDir& dir, const BootloaderProcess& peer, const std::string& script) {
+  std::filesystem::create_directories(dir / "data");
+  WriteText(dir / "data/sm.ini", "[General]\nPORT=1\n[Ports]\nCOM1=" + peer.link() + "\nUSB=off\n");
+  RunOptions options;
+  options.dataDir = dir / "data";
+  options.clock = LocalDateTime{2026, 6, 1, 10, 0, 0};
+  options.tracePath = dir / "trace.txt";
+  options.serialDevices = true;
+  options.programFile = KELVA_HEADLESS_EXE;
+  const RunResult result = RunInProcess(script, options);
+  EXPECT_EQ(result.status, 0) << result.message;
+  return result.status == 0 ? ReadTrace(dir / "trace.txt") : std::vector<TraceLine>();
+}
+
+std::vector<std::string> Events(const std::vector<TraceLine>& trace, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const TraceLine& line : trace)
+    if (line.event.rfind(prefix, 0) == 0) out.push_back(line.event);
+  return out;
+}
+
+// The identity read comes with the first Timer2 tick after the bootloader's
+// announcement; the update then runs inside the click while the script's
+// wait goes on.
+const char* kUpdateScript =
+    "menu UpgradechangeKelvafirmware1Click\n"
+    "wait 1.5\n"
+    "click TForm7.Button1\n";
+
+TEST(FirmwareUpdateHeadless, AFullUpdateLeavesTheDemoFirmwareInTheInstrument) {
+  TempDir dir;
+  BootloaderProcess peer(dir, {});
+  ASSERT_TRUE(peer.running());
+  const auto trace = RunUpdate(dir, peer, std::string(kUpdateScript) + "wait 16\n");
+  peer.Stop();
+  const std::vector<std::string> memo = Events(trace, "memo TForm7.PM \"");
+  ASSERT_FALSE(memo.empty());
+  EXPECT_EQ(memo.front(), "memo TForm7.PM \"Ready to update Kelva MQT\"");
+  EXPECT_NE(IndexOf(trace, "memo TForm7.PM \"Serial number QT987654321\""), -1);
+  EXPECT_EQ(memo.back(), "memo TForm7.PM \"Repeat programming if required.\"");
+  EXPECT_NE(IndexOf(trace, "memo TForm7.PM \"New Firmware is loaded.\""), -1);
+  // The bar moved page by page up to its end.
+  const std::vector<std::string> progress = Events(trace, "progress TForm7.Gauge1 ");
+  EXPECT_GT(progress.size(), 10u);
+  EXPECT_EQ(progress.back(), "progress TForm7.Gauge1 129024 129024");
+  EXPECT_EQ(Events(trace, "enabled "), (std::vector<std::string>{"enabled TForm7.Button1 1", "enabled TForm7.Button2 1",
+                                                                 "enabled TForm7.Button1 0", "enabled TForm7.Button2 0"}));
+
+  // The instrument's flash: the demo firmware with its identity and the
+  // built-in logo; the bootloader's own 2 KiB untouched.
+  const std::vector<uint8_t> flash = ReadBytes(peer.flash());
+  ASSERT_EQ(flash.size(), kFirmwareImageSize);
+  std::vector<uint8_t> expected = ReadBytes(KELVA_DEMO_FIRMWARE);
+  expected.resize(kUpdateBytes, 0xFF);
+  for (std::size_t i = 0; i + 1 <= 256; ++i)
+    if (expected[i] == 'Q' && expected[i + 1] == 'T') std::memcpy(&expected[i + 2], "987654321", 9);
+  std::memcpy(&expected[0x1F254], BuiltInLogo, 1450);
+  expected[0x1F7FE] = 0xAA;
+  expected[0x1F7FF] = 0x05;
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), flash.begin()));
+  for (std::size_t i = kUpdateBytes; i < kFirmwareImageSize; ++i)
+    ASSERT_EQ(flash[i], static_cast<uint8_t>(i * 7 + 3)) << i;
+  // A plain update leaves the E2 alone.
+  EXPECT_EQ(ReadBytes(peer.e2()), std::vector<uint8_t>(4096, 0xFF));
+}
+
+TEST(FirmwareUpdateHeadless, FailuresEndTheUpdateAndStopTheTimers) {
+  const struct {
+    std::vector<std::string> args;
+    const char* line;
+  } cases[] = {
+      {{"--chip-id", "1E9502"}, "Chip ID is incorrect. Cannot continue."},
+      {{"--no-reply", "e"}, "Erase has failed. Please try again."},
+      {{"--bad-ack", "1"}, "Program write failed - please repeat"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    BootloaderProcess peer(dir, c.args);
+    ASSERT_TRUE(peer.running());
+    // A second identity read would show in the memo if Timer2 still ran.
+    const auto trace = RunUpdate(dir, peer, std::string(kUpdateScript) + "wait 4\n");
+    const std::vector<std::string> memo = Events(trace, "memo TForm7.PM \"");
+    ASSERT_FALSE(memo.empty()) << c.line;
+    EXPECT_EQ(memo.back(), std::string("memo TForm7.PM \"") + c.line + "\"");
+    EXPECT_EQ(Events(trace, "enabled ").back(), "enabled TForm7.Button2 0") << c.line;
+    EXPECT_EQ(Updater.TimersEnabled, 0) << c.line;
+    EXPECT_EQ(IndexOf(trace, "memo TForm7.PM \"New Firmware is loaded.\""), -1) << c.line;
+  }
+}
+
+TEST(FirmwareUpdateHeadless, TheProgramFileCarriesExactlyOneContainer) {
+  // The program's own code holds no copy of the marker, so the update's
+  // search (first marker) finds the appended container.
+  for (const char* program : {KELVA_HEADLESS_EXE}) {
+    std::vector<uint8_t> bytes = ReadBytes(program);
+    int markers = 0;
+    for (std::size_t i = 0; i + 5 <= bytes.size(); ++i) markers += IsContainerMarker(&bytes[i]) ? 1 : 0;
+    EXPECT_EQ(markers, 1) << program;
+  }
+}
+
+}  // namespace
+}  // namespace kelva::headless::test

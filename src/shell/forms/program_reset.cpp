@@ -26,6 +26,7 @@
 #include "link/link.h"
 #include "link/panel_file.h"
 #include "shell/forms/comm_port.h"
+#include "shell/forms/desktop.h"
 #include "shell/forms/main_form.h"
 #include "shell/forms/port_dialog.h"
 
@@ -61,6 +62,7 @@ void ResetProgramState() {
   ConnectDesignerToDesignMode();
   ResetPortMap();
   ResetPortDialog();
+  ResetDesktop();
 }
 
 }  // namespace kelva

@@ -8,7 +8,9 @@
 
 #include "shell/forms/main_form.h"
 
+class QAction;
 class QKeyEvent;
+class QLabel;
 class QMenu;
 class QTimer;
 
@@ -30,6 +32,7 @@ class TForm1 : public QMainWindow {
 
  public:
   explicit TForm1(QtHost& host);
+  ~TForm1() override;
 
   // The creation handler: the start-up sequence, then the caption and the
   // Development menu it decided.
@@ -45,6 +48,20 @@ class TForm1 : public QMainWindow {
   TForm6* Form6() const { return form6_; }
   // Polls the USB line every 10 ms while it carries the link.
   QTimer* Timer4() const { return timer4_; }
+
+  // The menu action of a handler name, or nullptr.
+  QAction* MenuAction(const char* handler) const;
+  // The LCD at the zoom shown: picture widget, bezel, lamp and key areas.
+  void ApplyZoom();
+  // The status bar's fields, shown as the program's state is now.
+  void RefreshStatus();
+  // Puts each window where sm.ini says it was (kept on a screen), or, on a
+  // first start, picks 2x when the screen has room for it.
+  void RestorePlaces();
+  // Notes where each window is, for sm.ini.
+  void CapturePlaces();
+  QLabel* StatusField(int index) const { return statusFields_[index]; }
+  static constexpr int kStatusFieldCount = 5;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -80,6 +97,9 @@ class TForm1 : public QMainWindow {
   TForm8* form8_ = nullptr;
   TForm6* form6_ = nullptr;
   QTimer* timer4_ = nullptr;
+  QLabel* statusFields_[kStatusFieldCount] = {};
+  QLabel* statusMessage_ = nullptr;
+  QString statusShown_[kStatusFieldCount];
   uint8_t keyboardHeld_ = 0;  // bit n: bezel key n held from the keyboard
   // The physical key (native scan code, 0 when the platform gives none) and
   // the key code that pressed each bezel key.

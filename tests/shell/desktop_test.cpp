@@ -148,6 +148,29 @@ class DesktopTest : public QObject, public testing::ShellRun {
     QTRY_COMPARE(Desktop.Zoom, 2);
   }
 
+  void zoomedLcdShowsCrispPixels() {
+    CreateMainWindow();
+    ShowMainWindow();
+    DrawPattern();
+    for (int zoom : {2, 3}) {
+      SetZoom(zoom);
+      const QImage shown = form_->Image2()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const qreal ratio = shown.devicePixelRatio();
+      QCOMPARE(shown.size(), QSize(kPictureWidth * zoom, kPictureHeight * zoom) * ratio);
+      int mismatches = 0;
+      for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+          const int px = static_cast<int>(x / ratio) / zoom - kLcdMargin;
+          const int py = static_cast<int>(y / ratio) / zoom - kLcdMargin;
+          if (px < 0 || py < 0 || px >= kLcdWidth || py >= kLcdHeight) continue;
+          const uint8_t c = CompositePixel(px, py);
+          const uint32_t want = c == kBlack ? kRgbBlack : (c == kWhite ? kRgbWhite : kRgbBackground);
+          if ((shown.pixel(x, y) & 0xFFFFFF) != want) ++mismatches;
+        }
+      QCOMPARE(mismatches, 0);
+    }
+  }
+
   void savedPictureIsTheLcdAtTheZoomShown() {
     CreateMainWindow();
     DrawPattern();

@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 
 #include "hardware/display.h"
-#include "headless/png_writer.h"
 #include "headless/trace_writer.h"
 #include "link/firmware_update.h"
 #include "shell/forms/comm_port.h"
+#include "shell/forms/lcd_picture.h"
 
 namespace kelva::headless {
 namespace {
@@ -188,11 +188,6 @@ LocalDateTime HostLocalTimeNow() {
   return now;
 }
 
-uint8_t ChannelsOf(uint8_t colour, int shift) {
-  const uint32_t rgb = colour == kBlack ? kRgbBlack : (colour == kWhite ? kRgbWhite : kRgbBackground);
-  return static_cast<uint8_t>(rgb >> shift);
-}
-
 }  // namespace
 
 bool ParseKeyName(std::string_view word, int& key) {
@@ -360,22 +355,10 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
       starting_ = false;
       kImage2Mouse(c.mouse, MouseButton::Left, c.x, c.y);
       return;
-    case CommandKind::Screenshot: {
-      std::vector<uint8_t> rgb(static_cast<std::size_t>(kLcdWidth) * kLcdHeight * 3);
-      std::size_t i = 0;
-      for (int y = 0; y < kLcdHeight; ++y) {
-        for (int x = 0; x < kLcdWidth; ++x) {
-          const uint8_t colour = CompositePixel(x, y);
-          rgb[i++] = ChannelsOf(colour, 16);
-          rgb[i++] = ChannelsOf(colour, 8);
-          rgb[i++] = ChannelsOf(colour, 0);
-        }
-      }
+    case CommandKind::Screenshot:
       starting_ = false;
-      if (!WritePng(c.path, kLcdWidth, kLcdHeight, rgb.data()))
-        throw RunAbort{1, where + "cannot write the screenshot " + c.path};
+      if (!WriteLcdPicture(c.path, 1)) throw RunAbort{1, where + "cannot write the screenshot " + c.path};
       return;
-    }
     case CommandKind::Close:
       starting_ = false;
       closed_ = true;

@@ -1,6 +1,6 @@
-// The screenshot encoder, checked by an independent minimal decoder: chunk
-// layout, CRCs, the zlib stream of stored blocks and the pixels.
-#include "headless/png_writer.h"
+// The PNG writer of screenshots and LCD pictures: chunk layout, CRCs and
+// pixels read back, the scaled picture, and the runner's screenshot.
+#include "shell/forms/lcd_picture.h"
 
 #include "hardware/display.h"
 #include "headless_test_support.h"
@@ -10,25 +10,40 @@ namespace kelva::headless::test {
 namespace {
 
 TEST(HeadlessPng, ImagesRoundTrip) {
-  // A tiny image and one that needs several stored blocks.
+  // A tiny image, a single pixel and a full LCD.
   const struct {
     int width, height;
   } sizes[] = {{3, 2}, {1, 1}, {320, 240}};
   for (const auto& s : sizes) {
     std::vector<uint8_t> rgb(static_cast<std::size_t>(s.width) * s.height * 3);
     for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7 + i / 3);
-    const Decoded d = DecodePng(EncodePng(s.width, s.height, rgb.data()));
+    const Decoded d = DecodePng(kelva::EncodePng(s.width, s.height, rgb.data()));
     EXPECT_EQ(d.width, s.width);
     EXPECT_EQ(d.height, s.height);
     EXPECT_EQ(d.rgb, rgb) << s.width << "x" << s.height;
   }
 }
 
-TEST(HeadlessPng, ChecksumsMatchKnownValues) {
-  const std::string text = "123456789";
-  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-  EXPECT_EQ(Crc32(p, text.size()), 0xCBF43926u);
-  EXPECT_EQ(Adler32(reinterpret_cast<const uint8_t*>("Wikipedia"), 9), 0x11E60398u);
+TEST(HeadlessPng, ScaledPictureRepeatsEachLcdPixel) {
+  TempDir dir;
+  RunOptions options;
+  options.dataDir = dir / "data";
+  options.clock = LocalDateTime{2026, 1, 2, 3, 4, 5};
+  const RunResult result = RunInProcess("menu Button1Click\nwait 3\nscreenshot " + (dir / "lcd.png") + "\n", options);
+  ASSERT_EQ(result.status, 0) << result.message;
+  const Decoded one = DecodePng(ReadBytes(dir / "lcd.png"));
+  for (int scale : {2, 3}) {
+    const Decoded d = DecodePng(EncodeLcdPicture(scale));
+    ASSERT_EQ(d.width, kLcdWidth * scale);
+    ASSERT_EQ(d.height, kLcdHeight * scale);
+    int mismatches = 0;
+    for (int y = 0; y < d.height; ++y)
+      for (int x = 0; x < d.width; ++x)
+        if (RgbAt(d, x, y) != RgbAt(one, x / scale, y / scale)) ++mismatches;
+    EXPECT_EQ(mismatches, 0) << "scale " << scale;
+  }
+  // A folder that does not exist: the run stops with the failure.
+  EXPECT_NE(RunInProcess("screenshot " + (dir / "missing/lcd.png") + "\n", options).status, 0);
 }
 
 TEST(HeadlessPng, ScreenshotIsTheComposedLcd) {

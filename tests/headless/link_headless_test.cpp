@@ -17,6 +17,7 @@
 #include "hardware/e2_store.h"
 #include "hardware/sensor_mailbox.h"
 #include "headless_test_support.h"
+#include "png_decode.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/settings.h"
 #include "link/link.h"
@@ -96,28 +97,12 @@ int CountStartingWith(const std::vector<TraceLine>& trace, const std::string& pr
   return n;
 }
 
-// The pixels of a screenshot of the runner (8-bit RGB in stored deflate
-// blocks, filter 0 rows): one byte per pixel, the red channel.
+// The pixels of a screenshot of the runner: one byte per pixel, the red
+// channel.
 std::vector<uint8_t> ScreenshotPixels(const std::string& path) {
-  const std::vector<uint8_t> png = ReadBytes(path);
-  std::vector<uint8_t> zlib;
-  for (std::size_t at = 8; at + 12 <= png.size();) {
-    const uint32_t length = (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) | (uint32_t{png[at + 2]} << 8) | png[at + 3];
-    if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) zlib.insert(zlib.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
-    at += 12 + length;
-  }
-  std::vector<uint8_t> raw;
-  for (std::size_t at = 2; at + 5 <= zlib.size();) {
-    const bool last = zlib[at] & 1;
-    const std::size_t n = zlib[at + 1] | (zlib[at + 2] << 8);
-    raw.insert(raw.end(), zlib.begin() + at + 5, zlib.begin() + at + 5 + n);
-    at += 5 + n;
-    if (last) break;
-  }
+  const Decoded d = DecodePng(ReadBytes(path));
   std::vector<uint8_t> pixels;
-  const std::size_t row = 1 + 320 * 3;
-  for (std::size_t y = 0; y < 240 && (y + 1) * row <= raw.size(); ++y)
-    for (std::size_t x = 0; x < 320; ++x) pixels.push_back(raw[y * row + 1 + x * 3]);
+  for (std::size_t i = 0; i < d.rgb.size(); i += 3) pixels.push_back(d.rgb[i]);
   return pixels;
 }
 

@@ -69,13 +69,20 @@ class MainWindowTest : public QObject, public testing::ShellRun {
 
   void menuTreeHasTheCaptionsOrderAndSeparators() {
     Start();
+    // The instrument program's menus as they were, the desktop entries after
+    // them.
     const QStringList expected = {
-        "&File",     "  &Save panel layout",       "  &Load panel layout",
+        "&File",     "  &Save panel layout",       "  &Load panel layout", "  ----",
+        "  Save LCD &picture...", "  ----", "  E&xit",
         "&Simulate", "  Switch &Kelva Solvane QT on", "  ----",
         "  Show &pressure Sensors", "  Show &KORU X D", "  Show NV-6rt",
         "&Connect",  "  &Setup Quorvex comms port", "  ----",
         "  &Download panel to Kelva", "  &Upload panel from Kelva", "  Upgrade/&change Kelva firmware",
         "&Design",   "  &Show panel design aid",
+        "&Edit",     "  &Copy LCD picture",
+        "&View",     QStringLiteral("  &1\u00d7"), QStringLiteral("  &2\u00d7"), QStringLiteral("  &3\u00d7"),
+        QStringLiteral("  &4\u00d7"), "  ----", "  Zoom &in", "  Zoom &out",
+        "&Help",     "  &Keys", "  &About",
     };
     QCOMPARE(MenuTree(), expected);
 
@@ -88,10 +95,12 @@ class MainWindowTest : public QObject, public testing::ShellRun {
           handlers << entry->objectName();
         }
     const QStringList expectedHandlers = {
-        "Savepanellayout1Click", "Loadpanellayout1Click", "Button1Click", "PressureSensors1Click", "KORU1Click",
+        "Savepanellayout1Click", "Loadpanellayout1Click", "Savelcdpicture1Click", "Exit1Click", "Button1Click", "PressureSensors1Click", "KORU1Click",
         "NV6rt1Click", "SetupQuorvexcommsport1Click", "DownloadpaneltoKelva1Click", "UploadpanelfromKelva1Click",
         "UpgradechangeKelvafirmware1Click", "Showpaneldesignaid1Click", "Button9Click", "Button11Click",
-        "Button10Click", "Button12Click", "Button6Click", "Button7Click", "DumpRAM1Click"};
+        "Button10Click", "Button12Click", "Button6Click", "Button7Click", "DumpRAM1Click", "Copylcdpicture1Click",
+        "Zoom11Click", "Zoom21Click", "Zoom31Click", "Zoom41Click", "Zoomin1Click", "Zoomout1Click", "Keys1Click",
+        "About1Click"};
     QCOMPARE(handlers, expectedHandlers);
   }
 

@@ -16,6 +16,7 @@
 #include "link/link.h"
 #include "shell/forms/comm_port.h"
 #include "shell/forms/designer_model.h"
+#include "shell/forms/desktop.h"
 #include "shell/forms/ini_file.h"
 #include "text/texts.h"
 
@@ -84,6 +85,7 @@ void FormCreate() {
   MainForm.ComPort = static_cast<uint8_t>(ClampToRange(port, 1, 8, 1));
   LoadPortMap(ini);
   LoadSliderPositions(ini);
+  LoadDesktopSettings(ini);
   // The caption with the firmware version.
   MainForm.Caption = std::string(Text(Tx::MainCaption));
   MainForm.Caption += Text(Tx::MainCaptionFirmwareSuffix);
@@ -145,6 +147,7 @@ void FormCloseQuery() {
       StoreSliderPositions(ini);
       ini.WriteInteger("General", "PORT", MainForm.ComPort);
       StorePortMap(ini);
+      StoreDesktopSettings(ini);
       if (!ini.Save(IniPath())) ReportFileError(IniPath());
     }
   }

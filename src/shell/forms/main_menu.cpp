@@ -11,6 +11,7 @@
 #include "link/panel_file.h"
 #include "link/panel_transfer.h"
 #include "shell/forms/designer_form.h"
+#include "shell/forms/desktop.h"
 #include "shell/forms/main_form.h"
 #include "shell/forms/port_dialog.h"
 #include "text/texts.h"
@@ -26,12 +27,14 @@ void LoadPanelLayout() {
 
 }  // namespace
 
-const Tx kTopMenus[] = {Tx::MenuFile, Tx::MenuSimulate, Tx::MenuConnect, Tx::MenuDesign, Tx::MenuDevelopment};
+// The instrument program's menus, then the desktop ones.
+const Tx kTopMenus[] = {Tx::MenuFile,        Tx::MenuSimulate, Tx::MenuConnect, Tx::MenuDesign,
+                        Tx::MenuDevelopment, Tx::MenuEdit,     Tx::MenuView,    Tx::MenuHelp};
 const int kTopMenuCount = sizeof(kTopMenus) / sizeof(kTopMenus[0]);
 
 const MainMenuEntry kMainMenu[] = {
     {Tx::MenuFile, Tx::MenuSavePanelLayout, "Savepanellayout1Click", &Savepanellayout1Click, false, false},
-    {Tx::MenuFile, Tx::MenuLoadPanelLayout, "Loadpanellayout1Click", &LoadPanelLayout, false, false},
+    {Tx::MenuFile, Tx::MenuLoadPanelLayout, "Loadpanellayout1Click", &LoadPanelLayout, true, false},
     {Tx::MenuSimulate, Tx::MenuSwitchOn, "Button1Click", &Button1Click, true, false},
     {Tx::MenuSimulate, Tx::MenuShowPressureSensors, "PressureSensors1Click", &PressureSensors1Click, false, false},
     {Tx::MenuSimulate, Tx::MenuShowKoru, "KORU1Click", &KORU1Click, false, false},
@@ -49,6 +52,18 @@ const MainMenuEntry kMainMenu[] = {
     {Tx::MenuDevelopment, Tx::MenuSavePositions, "Button6Click", &Button6Click, false, true},
     {Tx::MenuDevelopment, Tx::MenuMakeE2RomFile, "Button7Click", &Button7Click, false, true},
     {Tx::MenuDevelopment, Tx::MenuDumpRam, "DumpRAM1Click", &DumpRAM1Click, false, true},
+    // The desktop entries, after the instrument's own in each menu.
+    {Tx::MenuFile, Tx::MenuSaveLcdPicture, "Savelcdpicture1Click", &Savelcdpicture1Click, true, false},
+    {Tx::MenuFile, Tx::MenuExit, "Exit1Click", &Exit1Click, false, false},
+    {Tx::MenuEdit, Tx::MenuCopyLcdPicture, "Copylcdpicture1Click", &Copylcdpicture1Click, false, false},
+    {Tx::MenuView, Tx::MenuZoom1, "Zoom11Click", &Zoom11Click, false, false},
+    {Tx::MenuView, Tx::MenuZoom2, "Zoom21Click", &Zoom21Click, false, false},
+    {Tx::MenuView, Tx::MenuZoom3, "Zoom31Click", &Zoom31Click, false, false},
+    {Tx::MenuView, Tx::MenuZoom4, "Zoom41Click", &Zoom41Click, true, false},
+    {Tx::MenuView, Tx::MenuZoomIn, "Zoomin1Click", &Zoomin1Click, false, false},
+    {Tx::MenuView, Tx::MenuZoomOut, "Zoomout1Click", &Zoomout1Click, false, false},
+    {Tx::MenuHelp, Tx::MenuKeys, "Keys1Click", &Keys1Click, false, false},
+    {Tx::MenuHelp, Tx::MenuAbout, "About1Click", &About1Click, false, false},
 };
 const int kMainMenuCount = sizeof(kMainMenu) / sizeof(kMainMenu[0]);
 

@@ -29,6 +29,7 @@
 #include "link/panel_file.h"
 #include "link/panel_transfer.h"
 #include "shell/forms/comm_port.h"
+#include "shell/forms/desktop.h"
 #include "shell/forms/main_form.h"
 #include "shell/forms/port_dialog.h"
 
@@ -67,6 +68,7 @@ void ResetProgramState() {
   ResetPortDialog();
   ResetViewRam();
   ResetUpdater();
+  ResetDesktop();
 }
 
 }  // namespace kelva

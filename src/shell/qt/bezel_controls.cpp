@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "shell/forms/desktop.h"
 #include "shell/qt/bezel_picture.h"
 
 namespace kelva {
@@ -26,7 +27,11 @@ BezelPicture::BezelPicture(QWidget* parent) : QWidget(parent) {
 }
 
 void BezelPicture::paintEvent(QPaintEvent* event) {
-  if (picture_.isNull()) picture_ = QPixmap::fromImage(DrawBezelPicture());
+  // Drawn again, sharp, at each zoom.
+  if (picture_.isNull() || pictureZoom_ != Desktop.Zoom) {
+    pictureZoom_ = Desktop.Zoom;
+    picture_ = QPixmap::fromImage(DrawBezelPicture(pictureZoom_));
+  }
   QPainter painter(this);
   painter.drawPixmap(event->rect(), picture_, event->rect());
 }
@@ -58,10 +63,12 @@ void KeyArea::paintEvent(QPaintEvent*) {
   if (!down_) return;  // the area itself is invisible
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF cap = QRectF(rect()).adjusted(kKeyCapInset, kKeyCapInset, -kKeyCapInset, -kKeyCapInset);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(0, 0, 0, 110));
-  painter.drawRoundedRect(cap, kKeyCapRadius, kKeyCapRadius);
+  const int zoom = Desktop.Zoom;
+  painter.drawRoundedRect(
+      QRectF(rect()).adjusted(kKeyCapInset * zoom, kKeyCapInset * zoom, -kKeyCapInset * zoom, -kKeyCapInset * zoom),
+      kKeyCapRadius * zoom, kKeyCapRadius * zoom);
 }
 
 LampShape::LampShape(QWidget* parent) : QWidget(parent) {
@@ -79,7 +86,7 @@ void LampShape::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  painter.setPen(QPen(Qt::black, 1.0));
+  painter.setPen(QPen(Qt::black, Desktop.Zoom));
   painter.setBrush(BrushColour());
   painter.drawEllipse(circle);
   // A small reflection on the lens, off the centre.

@@ -30,6 +30,7 @@ class BezelPicture : public QWidget {
 
  private:
   QPixmap picture_;
+  int pictureZoom_ = 0;
 };
 
 // One bezel key: an invisible area with a hand cursor; mouse presses and

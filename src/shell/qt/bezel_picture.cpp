@@ -276,9 +276,11 @@ void DrawScrew(QPainter& painter, QPointF centre) {
 
 }  // namespace
 
-QImage DrawBezelPicture() {
-  QImage image(kBezelWidth, kBezelHeight, QImage::Format_RGB32);
+QImage DrawBezelPicture(int scale) {
+  if (scale < 1) scale = 1;
+  QImage image(kBezelWidth * scale, kBezelHeight * scale, QImage::Format_RGB32);
   QPainter painter(&image);
+  painter.scale(scale, scale);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   DrawBody(painter);

@@ -8,6 +8,7 @@
 
 namespace kelva {
 
-QImage DrawBezelPicture();
+// Drawn at `scale` device pixels per picture pixel (the window's zoom).
+QImage DrawBezelPicture(int scale = 1);
 
 }  // namespace kelva

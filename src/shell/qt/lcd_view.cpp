@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "hardware/display.h"
+#include "shell/forms/desktop.h"
 #include "shell/qt/bezel_controls.h"
 
 namespace kelva {
@@ -47,21 +48,36 @@ void LcdView::Compose() {
 void LcdView::paintEvent(QPaintEvent* event) {
   if (!composed_ || composedRevision_ != Lcd.Revision) Compose();
   QPainter painter(this);
-  painter.drawImage(event->rect(), picture_, event->rect());
+  const int zoom = Desktop.Zoom;
+  if (zoom == 1) {
+    painter.drawImage(event->rect(), picture_, event->rect());
+    return;
+  }
+  // Crisp pixels: each picture pixel a zoom x zoom square, no smoothing.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const QRect source(event->rect().left() / zoom, event->rect().top() / zoom, event->rect().width() / zoom + 2,
+                     event->rect().height() / zoom + 2);
+  const QRect clipped = source.intersected(picture_.rect());
+  painter.drawImage(QRect(clipped.topLeft() * zoom, clipped.size() * zoom), picture_, clipped);
+}
+
+QPoint LcdView::PicturePoint(const QPointF& position) const {
+  const int zoom = Desktop.Zoom;
+  return QPoint(static_cast<int>(position.x()) / zoom, static_cast<int>(position.y()) / zoom);
 }
 
 void LcdView::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = PicturePoint(event->position());
   emit Image2MouseDown(p.x(), p.y(), ToMouseButton(event->button()));
 }
 
 void LcdView::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = PicturePoint(event->position());
   emit Image2MouseMove(p.x(), p.y());
 }
 
 void LcdView::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = PicturePoint(event->position());
   emit Image2MouseUp(p.x(), p.y(), ToMouseButton(event->button()));
 }
 

@@ -39,6 +39,8 @@ class LcdView : public QWidget {
 
  private:
   void Compose();
+  // A widget position in picture pixels, at the zoom shown.
+  QPoint PicturePoint(const QPointF& position) const;
 
   QImage picture_;
   uint32_t composedRevision_ = 0;

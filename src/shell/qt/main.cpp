@@ -10,18 +10,25 @@
 #include "shell/qt/qt_text.h"
 #include "shell/qt/sensor_windows.h"
 #include "shell/qt/stop_signals.h"
+#include "shell/forms/desktop.h"
 #include "shell/forms/main_form.h"
 
 int main(int argc, char* argv[]) {
   // From here on, kill, Ctrl+C and logout end the program through the close
   // sequence (acted on once the event loop runs).
   kelva::InstallStopSignals();
+  // Whole device pixels per LCD pixel on HiDPI screens: the LCD stays crisp.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
   // The application title names the program (message boxes, task bar) without
   // being appended to every window caption.
   QApplication::setApplicationName(kelva::QtText(kelva::Tx::ApplicationTitle));
 
-  const QString dataDir = kelva::ResolveDataDir(QApplication::arguments(), QApplication::applicationDirPath());
+  const QString programFolder = QApplication::applicationDirPath();
+  const kelva::DataFolderChoice choice =
+      kelva::ChooseDataDir(QApplication::arguments(), programFolder, kelva::UserDataFolder(),
+                           kelva::InstalledFactoryImage(programFolder));
+  const QString dataDir = choice.path;
   if (dataDir.isEmpty()) {
     std::fprintf(stderr, "kelvamqt: cannot create the data folder\n");
     return 1;
@@ -36,6 +43,12 @@ int main(int argc, char* argv[]) {
   // The sensor windows, hidden until the Simulate menu shows them; created
   // after FormCreate so that they start with the slider positions of sm.ini.
   kelva::CreateSensorWindows(host, &form1);
+  kelva::Desktop.DataFolderNote = std::string(kelva::Text(choice.kind == kelva::DataFolderKind::Portable
+                                                              ? kelva::Tx::AboutPortable
+                                                              : choice.kind == kelva::DataFolderKind::Named
+                                                                    ? kelva::Tx::AboutNamed
+                                                                    : kelva::Tx::AboutUser));
+  form1.RestorePlaces();
   int result = 0;
   // A stop during the start-up messages has closed the program already.
   if (!kelva::MainForm.Closed) {

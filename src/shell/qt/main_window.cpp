@@ -3,8 +3,12 @@
 #include "link/firmware_update.h"
 #include "shell/qt/update_window.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QScreen>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -12,9 +16,16 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "hardware/display.h"
+#include "hardware/host_port.h"
+#include "instrument/core/air_data.h"
+#include "instrument/core/firmware.h"
 #include "shell/forms/comm_port.h"
 #include "shell/forms/designer_form.h"
+#include "shell/forms/desktop.h"
+#include "shell/forms/lcd_picture.h"
 #include "shell/forms/main_menu.h"
+#include "shell/forms/sensor_forms.h"
 #include "shell/qt/bezel_controls.h"
 #include "shell/qt/designer_window.h"
 #include "shell/qt/lcd_view.h"
@@ -50,8 +61,33 @@ struct TopMenuName {
 };
 constexpr TopMenuName kTopMenuNames[] = {
     {Tx::MenuFile, "File1"},     {Tx::MenuSimulate, "Simulate1"},       {Tx::MenuConnect, "Connect1"},
-    {Tx::MenuDesign, "Design1"}, {Tx::MenuDevelopment, "Development1"},
+    {Tx::MenuDesign, "Design1"}, {Tx::MenuDevelopment, "Development1"}, {Tx::MenuEdit, "Edit1"},
+    {Tx::MenuView, "View1"},     {Tx::MenuHelp, "Help1"},
 };
+
+struct MenuShortcut {
+  const char* handler;
+  QKeySequence::StandardKey key;
+};
+constexpr MenuShortcut kMenuShortcuts[] = {
+    {"Exit1Click", QKeySequence::Quit},
+    {"Copylcdpicture1Click", QKeySequence::Copy},
+    {"Zoomin1Click", QKeySequence::ZoomIn},
+    {"Zoomout1Click", QKeySequence::ZoomOut},
+};
+
+const char* const kZoomHandlers[kMaxZoom] = {"Zoom11Click", "Zoom21Click", "Zoom31Click", "Zoom41Click"};
+
+// "Keys: F1, M": the keyboard keys of a bezel key.
+QString KeyToolTip(int tag) {
+  QStringList keys;
+  for (const KeyBinding& binding : kKeyBindings)
+    if (binding.tag == tag) keys << QKeySequence(binding.qtKey).toString(QKeySequence::NativeText);
+  return QtText(Tx::KeyTipPrefix) + keys.join(QStringLiteral(", "));
+}
+
+// The window whose hooks the desktop entries call.
+TForm1* g_mainWindow = nullptr;
 
 QString TopMenuObjectName(Tx menu) {
   for (const TopMenuName& entry : kTopMenuNames)
@@ -89,6 +125,7 @@ TForm1::TForm1(QtHost& host) : client_(new QWidget(this)) {
   shape11_ = new LampShape(client_);
   for (const KeyShape& shape : kKeyShapes) {
     auto* area = new KeyArea(shape, client_);
+    area->setToolTip(KeyToolTip(shape.tag));
     connect(area, &KeyArea::MouseDown, this, &TForm1::Shape6MouseDown);
     connect(area, &KeyArea::MouseUp, this, &TForm1::Shape6MouseUp);
     keyAreas_[shape.tag] = area;
@@ -96,11 +133,20 @@ TForm1::TForm1(QtHost& host) : client_(new QWidget(this)) {
 
   BuildMenu();
 
-  auto* keysHelp = new QLabel(QtText(Tx::KeysHelp));
-  keysHelp->setObjectName(QStringLiteral("KeysHelp"));
-  keysHelp->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // The status bar: the program's state in fixed fields, then the last
+  // short result (the key help until there is one).
   statusBar()->setSizeGripEnabled(false);
-  statusBar()->addWidget(keysHelp, 1);
+  static const char* const kFieldNames[kStatusFieldCount] = {"StatusInstrument", "StatusEngineUnit", "StatusAttitude",
+                                                            "StatusMoveMode", "StatusLink"};
+  for (int i = 0; i < kStatusFieldCount; ++i) {
+    statusFields_[i] = new QLabel;
+    statusFields_[i]->setObjectName(QString::fromLatin1(kFieldNames[i]));
+    statusBar()->addWidget(statusFields_[i]);
+  }
+  statusMessage_ = new QLabel(QtText(Tx::KeysHelp));
+  statusMessage_->setObjectName(QStringLiteral("KeysHelp"));
+  statusMessage_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusBar()->addWidget(statusMessage_, 1);
 
   // The window keeps its size: the bezel picture does not stretch.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -108,7 +154,10 @@ TForm1::TForm1(QtHost& host) : client_(new QWidget(this)) {
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(kTimer1IntervalMs);
-  connect(timer1_, &QTimer::timeout, this, [] { Timer1Timer(); });
+  connect(timer1_, &QTimer::timeout, this, [this] {
+    Timer1Timer();
+    RefreshStatus();
+  });
   timer1_->start();
 
   releaseTimer_ = new QTimer(this);
@@ -146,7 +195,130 @@ TForm1::TForm1(QtHost& host) : client_(new QWidget(this)) {
   form8_ = CreateDesignerWindow(host, this);
   form6_ = CreatePortDialog(host, this);
   form9_ = CreateViewRamWindow(host, this);
+
+  g_mainWindow = this;
+  Desktop.Hooks.zoomChanged = [] {
+    if (g_mainWindow) g_mainWindow->ApplyZoom();
+  };
+  Desktop.Hooks.copyLcdPicture = [] {
+    std::vector<uint8_t> rgb;
+    ComposeLcdRgb(Desktop.Zoom, rgb);
+    const QImage image(rgb.data(), kLcdWidth * Desktop.Zoom, kLcdHeight * Desktop.Zoom, kLcdWidth * Desktop.Zoom * 3,
+                       QImage::Format_RGB888);
+    QApplication::clipboard()->setImage(image.copy());
+  };
+  Desktop.Hooks.closeMainWindow = [] {
+    if (g_mainWindow) g_mainWindow->close();
+  };
+  Desktop.Hooks.statusChanged = [] {
+    if (g_mainWindow) g_mainWindow->statusMessage_->setText(ToQString(Desktop.Status));
+  };
+  ApplyZoom();
+  RefreshStatus();
   client_->setFocus();
+}
+
+TForm1::~TForm1() {
+  if (g_mainWindow == this) {
+    g_mainWindow = nullptr;
+    Desktop.Hooks = DesktopHooks{};
+  }
+}
+
+QAction* TForm1::MenuAction(const char* handler) const {
+  return findChild<QAction*>(QString::fromLatin1(handler));
+}
+
+void TForm1::ApplyZoom() {
+  const int zoom = Desktop.Zoom;
+  client_->setFixedSize(kClientWidth * zoom, kClientHeight * zoom);
+  image3_->setGeometry(0, 0, kBezelWidth * zoom, kBezelHeight * zoom);
+  image2_->setGeometry(kLcdLeft * zoom, kLcdTop * zoom, kPictureWidth * zoom, kPictureHeight * zoom);
+  shape11_->setGeometry(kLampLeft * zoom, kLampTop * zoom, kLampWidth * zoom, kLampHeight * zoom);
+  for (const KeyShape& shape : kKeyShapes)
+    keyAreas_[shape.tag]->setGeometry(shape.left * zoom, shape.top * zoom, kKeyShapeWidth * zoom,
+                                      kKeyShapeHeight * zoom);
+  for (int z = kMinZoom; z <= kMaxZoom; ++z)
+    if (QAction* action = MenuAction(kZoomHandlers[z - 1])) action->setChecked(z == zoom);
+  client_->update();
+}
+
+namespace {
+
+QWidget* PlacedWindow(TForm1* main, int index) {
+  const QString name = QString::fromLatin1(kPlacedWindowNames[index]);
+  if (main->objectName() == name) return main;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == name) return widget;
+  return main->findChild<QWidget*>(name);
+}
+
+}  // namespace
+
+void TForm1::CapturePlaces() {
+  for (int i = 0; i < kPlacedWindowCount; ++i) {
+    QWidget* window = PlacedWindow(this, i);
+    if (!window) continue;
+    // A window never shown keeps the place sm.ini gave it.
+    if (window != this && !window->isVisible() && PlaceOf(i).known) continue;
+    if (window != this && !window->isVisible() && !window->testAttribute(Qt::WA_Moved)) continue;
+    const QPoint at = window->pos();
+    PlaceOf(i) = WindowPlace{at.x(), at.y(), window->width(), window->height(), true};
+  }
+}
+
+void TForm1::RestorePlaces() {
+  if (!ZoomWasStored()) {
+    // First start: 2x where the screen has room for the whole window.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize chrome = sizeHint() - client_->size();
+    if (screen && screen->availableGeometry().width() >= 2 * kClientWidth + chrome.width() + 32 &&
+        screen->availableGeometry().height() >= 2 * kClientHeight + chrome.height() + 64)
+      Desktop.Zoom = 2;
+  }
+  ApplyZoom();
+  for (int i = 0; i < kPlacedWindowCount; ++i) {
+    const WindowPlace& place = PlaceOf(i);
+    QWidget* window = PlacedWindow(this, i);
+    if (!place.known || !window) continue;
+    const bool fixed = window->minimumSize() == window->maximumSize() || window == this;
+    const QSize size = fixed ? window->size() : QSize(place.width, place.height);
+    QRect wanted(QPoint(place.x, place.y), size);
+    // Kept on a screen: a place on a screen that has gone is moved onto the
+    // nearest one, whole where it fits.
+    const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) continue;
+    const QRect area = screen->availableGeometry();
+    if (wanted.right() > area.right()) wanted.moveRight(area.right());
+    if (wanted.bottom() > area.bottom()) wanted.moveBottom(area.bottom());
+    if (wanted.left() < area.left()) wanted.moveLeft(area.left());
+    if (wanted.top() < area.top()) wanted.moveTop(area.top());
+    if (!fixed) window->resize(size);
+    window->move(wanted.topLeft());
+  }
+}
+
+void TForm1::RefreshStatus() {
+  QString texts[kStatusFieldCount];
+  texts[0] = QtText(MainForm.SimulationRunning ? Tx::StatusInstrumentOn : Tx::StatusInstrumentOff);
+  texts[1] = QtText(Sensors.EngineUnitOn ? Tx::StatusEngineUnitOn : Tx::StatusEngineUnitOff);
+  texts[2] = QtText(Air.AttitudeSensorOn ? Tx::StatusAttitudeSensor : Tx::StatusNoAttitudeSensor);
+  texts[3] = MainForm.SimulationRunning && Core.DesignMode ? QtText(Tx::StatusMoveMode) : QString();
+  if (MainForm.UsbActive)
+    texts[4] = QtText(Tx::StatusLinkUsb);
+  else if (Host().SerialIsOpen(SerialLine::Com))
+    texts[4] = QtText(Tx::StatusLinkPrefix) + QString::number(MainForm.ComPort) + QStringLiteral(" (") +
+               ToQString(ComPortDevice(MainForm.ComPort)) + QLatin1Char(')');
+  else
+    texts[4] = QtText(Tx::StatusLinkNone);
+  for (int i = 0; i < kStatusFieldCount; ++i) {
+    if (texts[i] == statusShown_[i]) continue;
+    statusShown_[i] = texts[i];
+    statusFields_[i]->setText(texts[i]);
+    statusFields_[i]->setVisible(!texts[i].isEmpty());
+  }
+  if (QAction* on = MenuAction("Button1Click")) on->setChecked(MainForm.SimulationRunning != 0);
 }
 
 void TForm1::BuildMenu() {
@@ -168,6 +340,12 @@ void TForm1::BuildMenu() {
     if (!menu) continue;
     QAction* action = menu->addAction(QtText(entry.caption));
     action->setObjectName(QString::fromLatin1(entry.handler));
+    for (const MenuShortcut& shortcut : kMenuShortcuts)
+      if (std::string_view(shortcut.handler) == entry.handler) action->setShortcut(shortcut.key);
+    for (const char* zoomHandler : kZoomHandlers)
+      if (std::string_view(zoomHandler) == entry.handler) action->setCheckable(true);
+    // Shown checked once the instrument runs.
+    if (std::string_view(entry.handler) == "Button1Click") action->setCheckable(true);
     if (entry.action) {
       // Queued, so the handler runs from the event loop after the menu has
       // closed; switching on stays inside its handler for the whole run.
@@ -273,6 +451,7 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   ReleaseKeyboardKeys();
+  CapturePlaces();
   // Stops a running instrument (its main loop ends at the next check and the
   // switch-on handler returns) and writes RTC.ram and sm.ini.
   kelva::FormCloseQuery();

@@ -8,7 +8,9 @@
 
 #include "shell/forms/main_form.h"
 
+class QAction;
 class QKeyEvent;
+class QLabel;
 class QMenu;
 class QTimer;
 
@@ -32,6 +34,7 @@ class TForm1 : public QMainWindow {
 
  public:
   explicit TForm1(QtHost& host);
+  ~TForm1() override;
 
   // The creation handler: the start-up sequence, then the caption and the
   // Development menu it decided.
@@ -51,6 +54,20 @@ class TForm1 : public QMainWindow {
   QTimer* Timer2() const { return timer2_; }
   QTimer* Timer3() const { return timer3_; }
   TForm7* Form7() const { return form7_; }
+
+  // The menu action of a handler name, or nullptr.
+  QAction* MenuAction(const char* handler) const;
+  // The LCD at the zoom shown: picture widget, bezel, lamp and key areas.
+  void ApplyZoom();
+  // The status bar's fields, shown as the program's state is now.
+  void RefreshStatus();
+  // Puts each window where sm.ini says it was (kept on a screen), or, on a
+  // first start, picks 2x when the screen has room for it.
+  void RestorePlaces();
+  // Notes where each window is, for sm.ini.
+  void CapturePlaces();
+  QLabel* StatusField(int index) const { return statusFields_[index]; }
+  static constexpr int kStatusFieldCount = 5;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -90,6 +107,9 @@ class TForm1 : public QMainWindow {
   QTimer* timer2_ = nullptr;
   QTimer* timer3_ = nullptr;
   TForm7* form7_ = nullptr;
+  QLabel* statusFields_[kStatusFieldCount] = {};
+  QLabel* statusMessage_ = nullptr;
+  QString statusShown_[kStatusFieldCount];
   uint8_t keyboardHeld_ = 0;  // bit n: bezel key n held from the keyboard
   // The physical key (native scan code, 0 when the platform gives none) and
   // the key code that pressed each bezel key.

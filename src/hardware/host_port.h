@@ -36,8 +36,16 @@ struct FileDialogRequest {
 enum class PathKind { Missing, File, Folder, Other };
 
 // Host windows that the application's menu shows by name.
-enum class HostWindow { EngineDataUnit, PressureSensors, AttitudeSensor, PanelDesigner, PortDialog };
-constexpr int kHostWindowCount = 5;
+enum class HostWindow {
+  EngineDataUnit,
+  PressureSensors,
+  AttitudeSensor,
+  PanelDesigner,
+  PortDialog,
+  FlightReplay,
+  FlightGearLive,
+};
+constexpr int kHostWindowCount = 7;
 
 // The two serial lines of the link to a real instrument: the COM port
 // (Comm1) and the USB-serial bridge.

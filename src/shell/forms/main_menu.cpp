@@ -7,6 +7,8 @@
 #include "instrument/display/layout.h"
 #include "link/panel_file.h"
 #include "shell/forms/designer_form.h"
+#include "shell/forms/flight_player.h"
+#include "shell/forms/flightgear_live.h"
 #include "shell/forms/main_form.h"
 #include "shell/forms/port_dialog.h"
 #include "text/texts.h"
@@ -32,6 +34,8 @@ const MainMenuEntry kMainMenu[] = {
     {Tx::MenuSimulate, Tx::MenuShowPressureSensors, "PressureSensors1Click", &PressureSensors1Click, false, false},
     {Tx::MenuSimulate, Tx::MenuShowKoru, "KORU1Click", &KORU1Click, false, false},
     {Tx::MenuSimulate, Tx::MenuShowNv6rt, "NV6rt1Click", &NV6rt1Click, false, false},
+    {Tx::MenuSimulate, Tx::MenuReplayFlight, "ReplayFlight1Click", &ReplayFlight1Click, false, false},
+    {Tx::MenuSimulate, Tx::MenuFlightGearLive, "LiveFromFlightGear1Click", &LiveFromFlightGear1Click, false, false},
     {Tx::MenuConnect, Tx::MenuSetupCommsPort, "SetupQuorvexcommsport1Click", &SetupQuorvexcommsport1Click, true, false},
     {Tx::MenuConnect, Tx::MenuDownloadPanel, "DownloadpaneltoKelva1Click", nullptr, false, false},
     {Tx::MenuConnect, Tx::MenuUploadPanel, "UploadpanelfromKelva1Click", nullptr, false, false},

@@ -5,6 +5,7 @@
 
 #include "hardware/host_port.h"
 #include "shell/qt/data_dir.h"
+#include "shell/qt/flight_windows.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/qt_host.h"
 #include "shell/qt/qt_text.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
   // The sensor windows, hidden until the Simulate menu shows them; created
   // after FormCreate so that they start with the slider positions of sm.ini.
   kelva::CreateSensorWindows(host, &form1);
+  kelva::CreateFlightWindows(host, &form1);
   int result = 0;
   // A stop during the start-up messages has closed the program already.
   if (!kelva::MainForm.Closed) {

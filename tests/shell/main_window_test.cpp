@@ -73,6 +73,7 @@ class MainWindowTest : public QObject, public testing::ShellRun {
         "&File",     "  &Save panel layout",       "  &Load panel layout",
         "&Simulate", "  Switch &Kelva Solvane QT on", "  ----",
         "  Show &pressure Sensors", "  Show &KORU X D", "  Show NV-6rt",
+        "  &Replay flight...", "  Live from &FlightGear...",
         "&Connect",  "  &Setup Quorvex comms port", "  ----",
         "  &Download panel to Kelva", "  &Upload panel from Kelva", "  Upgrade/&change Kelva firmware",
         "&Design",   "  &Show panel design aid",

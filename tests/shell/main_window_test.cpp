@@ -90,7 +90,8 @@ class MainWindowTest : public QObject, public testing::ShellRun {
         }
     const QStringList expectedHandlers = {
         "Savepanellayout1Click", "Loadpanellayout1Click", "Button1Click", "PressureSensors1Click", "KORU1Click",
-        "NV6rt1Click", "SetupQuorvexcommsport1Click", "DownloadpaneltoKelva1Click", "UploadpanelfromKelva1Click",
+        "NV6rt1Click", "ReplayFlight1Click", "LiveFromFlightGear1Click", "SetupQuorvexcommsport1Click",
+        "DownloadpaneltoKelva1Click", "UploadpanelfromKelva1Click",
         "UpgradechangeKelvafirmware1Click", "Showpaneldesignaid1Click", "Button9Click", "Button11Click",
         "Button10Click", "Button12Click", "Button6Click", "Button7Click", "DumpRAM1Click"};
     QCOMPARE(handlers, expectedHandlers);

@@ -43,9 +43,11 @@ enum class HostWindow {
   PanelDesigner,
   PortDialog,
   RamViewer,
-  FirmwareUpdate
+  FirmwareUpdate,
+  FlightReplay,
+  FlightGearLive,
 };
-constexpr int kHostWindowCount = 7;
+constexpr int kHostWindowCount = 9;
 
 // The two serial lines of the link to a real instrument: the COM port
 // (Comm1) and the USB-serial bridge.

@@ -43,8 +43,9 @@ HeadlessHost::HeadlessHost(std::string programFolder, const LocalDateTime& start
 
 namespace {
 
-constexpr const char* kWindowNames[kHostWindowCount] = {"TForm3", "TForm4", "TForm5", "TForm8",
-                                                         "TForm6", "TForm9", "TForm7"};
+constexpr const char* kWindowNames[kHostWindowCount] = {"TForm3", "TForm4", "TForm5",       "TForm8",
+                                                         "TForm6", "TForm9", "TForm7",       "FlightReplay",
+                                                         "FlightGearLive"};
 
 int64_t WallNs() {
   timespec t{};

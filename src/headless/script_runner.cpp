@@ -14,6 +14,7 @@
 #include "link/firmware_update.h"
 #include "shell/forms/comm_port.h"
 #include "shell/forms/lcd_picture.h"
+#include "shell/forms/flight_player.h"
 
 namespace kelva::headless {
 namespace {
@@ -154,6 +155,22 @@ bool ParseCommand(std::string_view rest, ScriptCommand& c, std::string& why) {
     c.kind = CommandKind::Screenshot;
     if (rest.empty()) return fail("screenshot needs a file name");
     c.path = std::string(rest);
+    return true;
+  }
+  if (verb == "replay") {
+    c.kind = CommandKind::Replay;
+    c.value = 1;
+    // The last word is the speed when it is a number and a file name
+    // precedes it.
+    std::string_view file = rest;
+    const std::size_t space = rest.find_last_of(" \t");
+    if (space != std::string_view::npos && ParseInt(rest.substr(space + 1), c.value)) {
+      file = Trim(rest.substr(0, space));
+      if (c.value < kReplaySpeedMin || c.value > kReplaySpeedMax)
+        return fail("the replay speed must be 1..16, not " + std::to_string(c.value));
+    }
+    if (file.empty()) return fail("replay needs a flight file, e.g. \"replay flight.igc 4\"");
+    c.path = std::string(file);
     return true;
   }
   if (verb == "close") {
@@ -359,6 +376,13 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
       starting_ = false;
       if (!WriteLcdPicture(c.path, 1)) throw RunAbort{1, where + "cannot write the screenshot " + c.path};
       return;
+    case CommandKind::Replay: {
+      starting_ = false;
+      std::string problem;
+      if (!LoadFlightFile(c.path, problem)) throw RunAbort{1, where + problem};
+      PlayFlight(c.value);
+      return;
+    }
     case CommandKind::Close:
       starting_ = false;
       closed_ = true;

@@ -12,6 +12,9 @@
 //   click FORM.CONTROL           button, radio button
 //   mouse down|move|up X Y       on Image2, picture coordinates
 //   screenshot FILE.png          the LCD as composed, 320 x 240 RGB
+//   replay FILE [SPEED]          plays a recorded flight (IGC or CSV) through
+//                                the sensor inputs at 1..16 times its speed
+//                                (default 1) while the following commands run
 //   close                        closes the main window (last command; the
 //                                end of the script implies it)
 //
@@ -37,7 +40,7 @@
 
 namespace kelva::headless {
 
-enum class CommandKind { Menu, Press, Release, Wait, Set, Click, Mouse, Screenshot, Close };
+enum class CommandKind { Menu, Press, Release, Wait, Set, Click, Mouse, Screenshot, Replay, Close };
 
 struct ScriptCommand {
   int line = 0;
@@ -48,7 +51,7 @@ struct ScriptCommand {
   int key = 0;                           // Press, Release
   uint64_t ms = 0;                       // Wait
   const FormControl* control = nullptr;  // Set, Click
-  int32_t value = 0;                     // Set
+  int32_t value = 0;                     // Set; Replay: speed
   MouseAction mouse = MouseAction::Down; // Mouse
   int x = 0, y = 0;                      // Mouse
 };

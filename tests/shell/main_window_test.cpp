@@ -76,6 +76,7 @@ class MainWindowTest : public QObject, public testing::ShellRun {
         "  Save LCD &picture...", "  ----", "  E&xit",
         "&Simulate", "  Switch &Kelva Solvane QT on", "  ----",
         "  Show &pressure Sensors", "  Show &KORU X D", "  Show NV-6rt",
+        "  &Replay flight...", "  Live from &FlightGear...",
         "&Connect",  "  &Setup Quorvex comms port", "  ----",
         "  &Download panel to Kelva", "  &Upload panel from Kelva", "  Upgrade/&change Kelva firmware",
         "&Design",   "  &Show panel design aid",
@@ -95,8 +96,9 @@ class MainWindowTest : public QObject, public testing::ShellRun {
           handlers << entry->objectName();
         }
     const QStringList expectedHandlers = {
-        "Savepanellayout1Click", "Loadpanellayout1Click", "Savelcdpicture1Click", "Exit1Click", "Button1Click", "PressureSensors1Click", "KORU1Click",
-        "NV6rt1Click", "SetupQuorvexcommsport1Click", "DownloadpaneltoKelva1Click", "UploadpanelfromKelva1Click",
+        "Savepanellayout1Click", "Loadpanellayout1Click", "Savelcdpicture1Click", "Exit1Click", "Button1Click",
+        "PressureSensors1Click", "KORU1Click", "NV6rt1Click", "ReplayFlight1Click", "LiveFromFlightGear1Click",
+        "SetupQuorvexcommsport1Click", "DownloadpaneltoKelva1Click", "UploadpanelfromKelva1Click",
         "UpgradechangeKelvafirmware1Click", "Showpaneldesignaid1Click", "Button9Click", "Button11Click",
         "Button10Click", "Button12Click", "Button6Click", "Button7Click", "DumpRAM1Click", "Copylcdpicture1Click",
         "Zoom11Click", "Zoom21Click", "Zoom31Click", "Zoom41Click", "Zoomin1Click", "Zoomout1Click", "Keys1Click",

@@ -196,33 +196,8 @@ void TakeEngineInputsRecord() {
 }
 
 // Static pressure reading into the altitude plus 700 feet, corrected by the
-// QNH; sets AltitudeSlope. Never below 0 (700 feet below the sea-level
-// point) so that a low QNH near sea level cannot wrap to a huge altitude.
-int32_t AltitudeFromReading(int32_t r) {
-  int32_t v;
-  int k = 1;
-  while (k <= 40 && r < AltReading[k]) ++k;
-  if (k <= 40) {
-    const int j = k - 1;
-    if (r > AltReading[j]) {
-      // Above the sea-level point.
-      int32_t d = r - AltReading[0];
-      v = d < 101 ? 700 - 7 * d : 700;
-      Air.AltitudeSlope = AltSlope[0];
-    } else {
-      v = j * 1000 + (AltReading[j] - r) * AltSlope[j] / 100 + 700;
-      Air.AltitudeSlope = AltSlope[j];
-    }
-  } else {
-    v = (AltReading[39] - r) * AltSlope[39] / 100 + 39000 + 700;
-    Air.AltitudeSlope = AltSlope[39];
-  }
-  if (Core.Qnh >= 8104)
-    v += ((Core.Qnh - 8104) * 28) / 8;
-  else
-    v -= ((8104 - Core.Qnh) * 28) / 8;
-  return v < 0 ? 0 : v;
-}
+// QNH; sets AltitudeSlope.
+int32_t AltitudeFromReading(int32_t r) { return AltitudePlus700(r, Core.Qnh, &Air.AltitudeSlope); }
 
 void UpdateAltitude() {
   int32_t r = ReadChannel(0) + Cfg.E2AltimeterCal;
@@ -284,13 +259,7 @@ void UpdateAirspeed() {
   else
     Air.AirspeedFilter = static_cast<uint16_t>((3u * Air.AirspeedFilter + 4u * r) / 4);
   r = Air.AirspeedFilter / 4u;
-  // Worked out wide: the root of r x 20 passes 255 (and r x 20 passes 16
-  // bits) long before the pitot channel ends, and the airspeed must keep
-  // rising with the pressure.
-  uint32_t ias = Cfg.E2AirspeedCal * WideSqrt(r * 20u) / 100;
-  if (ias > 0xFFFF) ias = 0xFFFF;
-  if (ias < 16) ias = 0;
-  Air.IndicatedAirspeed = static_cast<uint16_t>(ias);
+  Air.IndicatedAirspeed = AirspeedFromPitot(r, 0, Cfg.E2AirspeedCal);
   Air.AirspeedByte = SpeedByte(Air.IndicatedAirspeed);
 }
 
@@ -374,6 +343,48 @@ void UpdateTrueAirspeed() {
 }
 
 }  // namespace
+
+int32_t AltitudePlus700(int32_t r, uint16_t qnh, uint16_t* slope) {
+  int32_t v;
+  uint16_t segmentSlope;
+  int k = 1;
+  while (k <= 40 && r < AltReading[k]) ++k;
+  if (k <= 40) {
+    const int j = k - 1;
+    if (r > AltReading[j]) {
+      // Above the sea-level point.
+      int32_t d = r - AltReading[0];
+      v = d < 101 ? 700 - 7 * d : 700;
+      segmentSlope = AltSlope[0];
+    } else {
+      v = j * 1000 + (AltReading[j] - r) * AltSlope[j] / 100 + 700;
+      segmentSlope = AltSlope[j];
+    }
+  } else {
+    v = (AltReading[39] - r) * AltSlope[39] / 100 + 39000 + 700;
+    segmentSlope = AltSlope[39];
+  }
+  if (slope) *slope = segmentSlope;
+  if (qnh >= 8104)
+    v += ((qnh - 8104) * 28) / 8;
+  else
+    v -= ((8104 - qnh) * 28) / 8;
+  // Never below 0 (700 feet below the sea-level point), so that a low QNH
+  // near sea level cannot wrap to a huge altitude.
+  return v < 0 ? 0 : v;
+}
+
+uint16_t AirspeedFromPitot(uint32_t r, uint16_t asiZero, uint8_t airspeedCal) {
+  r = asiZero > r ? 0 : r - asiZero;
+  if (r > 32768) r = 0;
+  // Worked out wide: the root of r x 20 passes 255 (and r x 20 passes 16
+  // bits) long before the pitot channel ends, and the airspeed must keep
+  // rising with the pressure.
+  uint32_t ias = airspeedCal * WideSqrt(r * 20u) / 100;
+  if (ias > 0xFFFF) ias = 0xFFFF;
+  if (ias < 16) ias = 0;
+  return static_cast<uint16_t>(ias);
+}
 
 uint32_t RpmPercent(uint32_t rpm, uint32_t at100) {
   if (at100 == 0) return 0;

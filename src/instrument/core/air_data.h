@@ -126,6 +126,14 @@ void ApplyThermocouples(const uint16_t words[4], int first);
 void OilPressFromSender();
 // Contents in litres of tank 1 or 2 from its smoothed sender reading.
 uint16_t TankContents(int tank);
+// The altitude conversion of a static pressure reading (after the altimeter
+// calibration): the altitude plus 700 feet, corrected by `qnh` (1/8 hPa),
+// never below 0. `slope` (may be null) receives the table segment's feet per
+// 100 counts.
+int32_t AltitudePlus700(int32_t reading, uint16_t qnh, uint16_t* slope);
+// The airspeed conversion of a steady pitot channel reading: indicated
+// airspeed in mph (0 below 16).
+uint16_t AirspeedFromPitot(uint32_t reading, uint16_t asiZero, uint8_t airspeedCal);
 // Floor of the square root of a 16-bit value.
 uint8_t IntegerSqrt(uint16_t x);
 // Floor of the square root of a 32-bit value.

@@ -9,6 +9,8 @@
 #include "hardware/host_port.h"
 #include "hardware/key_port.h"
 #include "instrument/core/settings_store.h"
+#include "shell/forms/flight_player.h"
+#include "shell/forms/flightgear_live.h"
 #include "shell/forms/sensor_forms.h"
 #include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
@@ -113,6 +115,8 @@ void Timer1Timer() {
   TimerTick();
   ++MainForm.HostTickCount;
   LinkTimerTick();
+  FlightPlayerTick();
+  FlightGearLiveTick();
   if (MainForm.HostTickCount > 39) {
     MainForm.HostTickCount = 0;
     EngineUnitStep();

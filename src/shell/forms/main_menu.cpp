@@ -12,6 +12,8 @@
 #include "link/panel_transfer.h"
 #include "shell/forms/designer_form.h"
 #include "shell/forms/desktop.h"
+#include "shell/forms/flight_player.h"
+#include "shell/forms/flightgear_live.h"
 #include "shell/forms/main_form.h"
 #include "shell/forms/port_dialog.h"
 #include "text/texts.h"
@@ -39,6 +41,8 @@ const MainMenuEntry kMainMenu[] = {
     {Tx::MenuSimulate, Tx::MenuShowPressureSensors, "PressureSensors1Click", &PressureSensors1Click, false, false},
     {Tx::MenuSimulate, Tx::MenuShowKoru, "KORU1Click", &KORU1Click, false, false},
     {Tx::MenuSimulate, Tx::MenuShowNv6rt, "NV6rt1Click", &NV6rt1Click, false, false},
+    {Tx::MenuSimulate, Tx::MenuReplayFlight, "ReplayFlight1Click", &ReplayFlight1Click, false, false},
+    {Tx::MenuSimulate, Tx::MenuFlightGearLive, "LiveFromFlightGear1Click", &LiveFromFlightGear1Click, false, false},
     {Tx::MenuConnect, Tx::MenuSetupCommsPort, "SetupQuorvexcommsport1Click", &SetupQuorvexcommsport1Click, true, false},
     {Tx::MenuConnect, Tx::MenuDownloadPanel, "DownloadpaneltoKelva1Click", &DownloadpaneltoKelva1Click, false, false},
     {Tx::MenuConnect, Tx::MenuUploadPanel, "UploadpanelfromKelva1Click", &UploadpanelfromKelva1Click, false, false},

@@ -7,6 +7,8 @@
 #include "hardware/e2_store.h"
 #include "hardware/key_port.h"
 #include "hardware/sensor_mailbox.h"
+#include "shell/forms/flight_player.h"
+#include "shell/forms/flightgear_live.h"
 #include "shell/forms/sensor_forms.h"
 #include "instrument/app/firmware_main.h"
 #include "instrument/core/air_data.h"
@@ -42,6 +44,8 @@ void ResetProgramState() {
   ResetAnalogInputs();
   ResetKeyPort();
   ResetSensorWindows();
+  ResetFlightPlayer();
+  ResetFlightGearLive();
   ResetSensorMailbox();
   ResetSettings();
   ResetSettingsStore();

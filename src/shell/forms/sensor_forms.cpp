@@ -52,7 +52,10 @@ int32_t Slider(int n) { return Sensors.Form3ScrollBar[n - 1]; }
 }  // namespace
 
 void EngineUnitStep() {
-  if (!Sensors.EngineUnitOn) return;
+  if (Sensors.EngineUnitOn) PostEngineUnitRecords();
+}
+
+void PostEngineUnitRecords() {
   // Thermocouples 1..4, oil temperature, CHT/H2O/FP, oil pressure, fuel
   // level 1, two unused words, CHT/carb ice.
   const int32_t inputs[11] = {Slider(1),  Slider(2),  Slider(3), Slider(4), Slider(15), Slider(13),

@@ -32,6 +32,9 @@ void ResetSensorWindows();
 // The engine data unit's once-a-second step (every 40th Timer1 tick): posts
 // the five engine data records built from the sliders.
 void EngineUnitStep();
+// The five records of the sliders' current positions, handed over as just
+// arrived (what EngineUnitStep sends while the unit is on).
+void PostEngineUnitRecords();
 // TForm3.Button1 ("Switch KORU on/off").
 void Form3Button1Click();
 

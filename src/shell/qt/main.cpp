@@ -5,6 +5,7 @@
 
 #include "hardware/host_port.h"
 #include "shell/qt/data_dir.h"
+#include "shell/qt/flight_windows.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/qt_host.h"
 #include "shell/qt/qt_text.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
                                                               : choice.kind == kelva::DataFolderKind::Named
                                                                     ? kelva::Tx::AboutNamed
                                                                     : kelva::Tx::AboutUser));
+  kelva::CreateFlightWindows(host, &form1);
   form1.RestorePlaces();
   int result = 0;
   // A stop during the start-up messages has closed the program already.

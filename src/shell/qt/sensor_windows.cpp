@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include "hardware/analog_inputs.h"
+#include "shell/forms/flight_player.h"
+#include "shell/forms/flightgear_live.h"
 #include "shell/forms/sensor_forms.h"
 #include "instrument/core/air_data.h"
 #include "shell/qt/engine_unit_picture.h"
@@ -94,7 +96,13 @@ SensorWindow::SensorWindow(QWidget* owner, const char* name, QSize size)
   setObjectName(QString::fromLatin1(name));
   setFixedSize(size);
   pollTimer_->setInterval(kPollIntervalMs);
-  connect(pollTimer_, &QTimer::timeout, this, [this] { Poll(); });
+  connect(pollTimer_, &QTimer::timeout, this, [this] {
+    // While a flight replay or FlightGear moves the sliders, they follow.
+    if (Player.Playing || FlightGearLiveListening())
+      Refresh();
+    else
+      Poll();
+  });
 }
 
 void SensorWindow::showEvent(QShowEvent* event) {

@@ -1,0 +1,257 @@
+#include "shell/forms/flight_player.h"
+
+#include <cmath>
+#include <vector>
+
+#include "hardware/analog_inputs.h"
+#include "hardware/host_port.h"
+#include "hardware/sensor_mailbox.h"
+#include "instrument/core/air_data.h"
+#include "instrument/core/air_tables.h"
+#include "instrument/core/firmware.h"
+#include "instrument/core/settings.h"
+#include "shell/forms/sensor_forms.h"
+#include "text/texts.h"
+
+namespace kelva {
+
+FlightPlayerState Player;
+
+namespace {
+
+constexpr std::size_t kLargestFlightFile = 64u * 1024 * 1024;
+constexpr double kTickSeconds = 0.025;
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+int32_t Round(double v) {
+  if (v > 1e9) return 1000000000;
+  if (v < -1e9) return -1000000000;
+  return static_cast<int32_t>(std::lround(v));
+}
+
+// The altitude the instrument shows, once settled, at a static slider
+// position.
+int32_t ShownAltitude(int32_t position, uint16_t qnh, int32_t altimeterCal) {
+  int32_t r = kPressureSliderMax - position + altimeterCal;
+  if (r < 0) r = 0;
+  return AltitudePlus700(r, qnh, nullptr) - 700;
+}
+
+uint16_t CurrentQnh() {
+  // Before the instrument has set its QNH: the standard one.
+  return Core.Qnh >= 7688 && Core.Qnh <= 8472 ? Core.Qnh : kQnhStandard;
+}
+
+void SetEngineSlider(int n, int32_t value) {
+  Sensors.Form3ScrollBar[n - 1] = Clamp(value, 0, Form3SliderMax(n - 1));
+}
+
+// The oil temperature probe reading nearest to `celsius` for the probe type
+// set up for the oil temperature input.
+int32_t OilTempReading(double celsius) {
+  const uint8_t type = Cfg.E2ProbeTypes[7];
+  int32_t best = 0;
+  double bestError = 1e9;
+  for (int32_t r = 0; r <= 4095; ++r) {
+    const double error = std::fabs(ProbeToTemp(type, static_cast<uint16_t>(r)) - celsius);
+    if (error < bestError) {
+      bestError = error;
+      best = r;
+    }
+  }
+  return best;
+}
+
+// The fuel level sender reading at which a tank with the calibration table
+// `t` (capacity, then the readings at 0, 20, ..., 100 percent) holds
+// `litres`.
+int32_t FuelSenderReading(const uint16_t t[7], double litres) {
+  if (t[0] == 0) return t[1];
+  double share = litres / t[0] * 5;  // in table steps of 20 percent
+  if (share <= 0) return t[1];
+  if (share >= 5) return t[6];
+  const int q = static_cast<int>(share);
+  return Round(t[1 + q] + (share - q) * (t[2 + q] - t[1 + q]));
+}
+
+bool HasEngineFields(uint32_t present) {
+  for (int k = kFieldRpm; k <= kFieldFuel2; ++k)
+    if ((present >> k) & 1u) return true;
+  return false;
+}
+
+}  // namespace
+
+int32_t StaticSliderForAltitude(double feet, uint16_t qnh, int32_t altimeterCal) {
+  // Below the sea-level point's band (readings more than 100 counts above
+  // it, which show 0 again) the shown altitude never falls as the slider
+  // moves down (the pressure falls): find the first position that reaches
+  // the altitude, then take the nearer of it and the one above.
+  const int32_t target = Round(feet);
+  int32_t lo = kPressureSliderMax + altimeterCal - (AltReading[0] + 100);
+  if (lo < 0) lo = 0;
+  if (lo > kPressureSliderMax) lo = kPressureSliderMax;
+  const int32_t top = lo;
+  int32_t hi = kPressureSliderMax;
+  if (ShownAltitude(hi, qnh, altimeterCal) < target) return hi;
+  while (lo < hi) {
+    const int32_t mid = (lo + hi) / 2;
+    if (ShownAltitude(mid, qnh, altimeterCal) >= target)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  if (lo > top && target - ShownAltitude(lo - 1, qnh, altimeterCal) < ShownAltitude(lo, qnh, altimeterCal) - target)
+    return lo - 1;
+  return lo;
+}
+
+int32_t PitotSliderForAirspeed(double mph, uint16_t asiZero, uint8_t airspeedCal) {
+  const int32_t zero = asiZero > kPressureSliderMax ? kPressureSliderMax : asiZero;
+  const int32_t target = Round(mph);
+  if (target <= 0) return kPressureSliderMax - zero;
+  // Channel readings from the airspeed zero up: the airspeed never falls.
+  int32_t lo = zero, hi = kPressureSliderMax;
+  if (AirspeedFromPitot(static_cast<uint32_t>(hi), asiZero, airspeedCal) < target) return 0;
+  while (lo < hi) {
+    const int32_t mid = (lo + hi) / 2;
+    if (AirspeedFromPitot(static_cast<uint32_t>(mid), asiZero, airspeedCal) >= target)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  if (lo > zero && target - AirspeedFromPitot(static_cast<uint32_t>(lo - 1), asiZero, airspeedCal) <
+                       AirspeedFromPitot(static_cast<uint32_t>(lo), asiZero, airspeedCal) - target)
+    --lo;
+  return kPressureSliderMax - lo;
+}
+
+void ResetFlightPlayer() { Player = FlightPlayerState{}; }
+
+bool LoadFlightFile(const std::string& path, std::string& problem) {
+  std::vector<uint8_t> data;
+  if (!Host().ReadFile(path, kLargestFlightFile, data)) {
+    problem = path + std::string(Text(Tx::MsgFlightUnreadable));
+    return false;
+  }
+  FlightTrack track;
+  const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+  if (!ReadFlight(text, track)) {
+    problem = path + std::string(Text(Tx::MsgFlightNothingToPlay));
+    return false;
+  }
+  StopFlight();
+  Player.Track = std::move(track);
+  Player.FileName = path;
+  Player.Loaded = true;
+  Player.Position = 0;
+  Player.Cursor = 0;
+  return true;
+}
+
+void PlayFlight(int speed) {
+  if (!Player.Loaded) return;
+  SetFlightSpeed(speed);
+  if (Player.Position >= Player.Track.Duration()) Player.Position = 0;
+  Player.Playing = true;
+  Player.Paused = false;
+  Player.EngineTicks = 0;
+  // The attitude/heading sensor is switched on, as the pilot would before
+  // the flight.
+  if (!Air.AttitudeSensorOn && Mailbox.AttitudeSwitchPresses == 0) Form5Button1Click();
+  SeekFlight(Player.Position);
+}
+
+void PauseFlight(bool paused) { Player.Paused = paused; }
+
+void SetFlightSpeed(int speed) { Player.Speed = Clamp(speed, kReplaySpeedMin, kReplaySpeedMax); }
+
+void SeekFlight(double seconds) {
+  if (!Player.Loaded) return;
+  const double end = Player.Track.Duration();
+  Player.Position = seconds < 0 ? 0 : (seconds > end ? end : seconds);
+  ApplyFlightValues(SampleAt(Player.Track, Player.Position, Player.Cursor), false);
+}
+
+void StopFlight() {
+  Player.Playing = false;
+  Player.Paused = false;
+}
+
+void FlightPlayerTick() {
+  if (!Player.Playing || Player.Paused) return;
+  Player.Position += kTickSeconds * Player.Speed;
+  const double end = Player.Track.Duration();
+  if (Player.Position >= end) {
+    Player.Position = end;
+    Player.Playing = false;
+  }
+  // The engine data unit sends once a second of instrument time.
+  bool post = false;
+  if (++Player.EngineTicks >= 40) {
+    Player.EngineTicks = 0;
+    post = true;
+  }
+  ApplyFlightValues(SampleAt(Player.Track, Player.Position, Player.Cursor), post);
+}
+
+void ApplyFlightValues(const FlightSample& v, bool postEngineRecords) {
+  if (v.Has(kFieldAltitude))
+    Adc.PressureSlider[0] = StaticSliderForAltitude(v.value[kFieldAltitude], CurrentQnh(), Cfg.E2AltimeterCal);
+  if (v.Has(kFieldAirspeed))
+    Adc.PressureSlider[1] = PitotSliderForAirspeed(v.value[kFieldAirspeed], Cfg.E2AsiZero, Cfg.E2AirspeedCal);
+
+  // Attitude/heading sensor: pitch and bank go together and keep the
+  // sensor present.
+  if (v.Has(kFieldHeading)) {
+    int32_t heading = Round(v.value[kFieldHeading]) % 360;
+    if (heading < 0) heading += 360;
+    Form5ScrollBarChange(5, heading);
+  }
+  if (v.Has(kFieldTurnRate)) Form5ScrollBarChange(1, Round(v.value[kFieldTurnRate]));
+  if (v.Has(kFieldSlip)) Form5ScrollBarChange(3, Round(v.value[kFieldSlip]));
+  if (v.Has(kFieldPitch)) Sensors.Form5ScrollBar[4] = Clamp(Round(v.value[kFieldPitch]), Form5SliderMin(4), Form5SliderMax(4));
+  if (v.Has(kFieldBank)) Sensors.Form5ScrollBar[2] = Clamp(Round(v.value[kFieldBank]), Form5SliderMin(2), Form5SliderMax(2));
+  if (v.Has(kFieldPitch) || v.Has(kFieldBank) || v.Has(kFieldHeading)) Form5ScrollBar2Change();
+
+  if (!HasEngineFields(v.present)) return;
+  if (v.Has(kFieldRpm)) {
+    // The rev counter slider is the period in tens: rpm = RpmFactor / period.
+    uint32_t factor = Air.RpmFactor;
+    if (factor == 0 && Cfg.E2RevCounterPulses != 0) factor = (6000u / Cfg.E2RevCounterPulses) * 15586u;
+    const double rpm = v.value[kFieldRpm];
+    SetEngineSlider(20, rpm < 1 || factor == 0 ? Form3SliderMax(19) : Round(factor / (rpm * 10)));
+  }
+  for (int k = 0; k < 12; ++k)
+    if (v.Has(kFieldTc1 + k)) SetEngineSlider(k < 4 ? 1 + k : (k < 8 ? 5 + k - 4 : 9 + k - 8), Round(v.value[kFieldTc1 + k]));
+  if (v.Has(kFieldOilTemp) && postEngineRecords) SetEngineSlider(15, OilTempReading(v.value[kFieldOilTemp]));
+  if (v.Has(kFieldOilPressure)) SetEngineSlider(16, Round(v.value[kFieldOilPressure]));
+  if (v.Has(kFieldFuelFlow)) {
+    // Flow sender pulses in a one-second record: flow (1/100 l/h) =
+    // pulses x 360000 / K-factor.
+    SetEngineSlider(17, Round(v.value[kFieldFuelFlow] * 100 * Cfg.E2FuelKFactor / 360000));
+  }
+  if (v.Has(kFieldFuel1)) SetEngineSlider(18, FuelSenderReading(Cfg.E2Tank1Table, v.value[kFieldFuel1]));
+  if (v.Has(kFieldFuel2)) SetEngineSlider(19, FuelSenderReading(Cfg.E2Tank2Table, v.value[kFieldFuel2]));
+  if (postEngineRecords && !Sensors.EngineUnitOn) PostEngineUnitRecords();
+}
+
+void ReplayFlight1Click() {
+  FileDialogRequest request;
+  request.title = Text(Tx::FlightFileLoadTitle);
+  request.filter = Text(Tx::FlightFileFilter);
+  request.defaultExtension = "igc";
+  request.initialFolder = Host().ProgramFolder();
+  request.mustExist = true;
+  std::string path;
+  if (!Host().AskOpenFileName(request, path)) return;
+  std::string problem;
+  if (!LoadFlightFile(path, problem)) {
+    Host().ShowMessage(problem);
+    return;
+  }
+  Host().ShowWindow(HostWindow::FlightReplay);
+}
+
+}  // namespace kelva

@@ -1,0 +1,92 @@
+// Recorded flights for the replay: the readers of IGC flight recorder files
+// and of CSV files with a header naming their columns, and the values a
+// recording leaves out worked out from the others (ground speed, track,
+// turn rate and bank from the fixes). The readers take outside input: a line
+// they cannot use is skipped and counted, never trusted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelva {
+
+// The values of one moment of a flight. Each has a bit in `present`.
+enum FlightField : int {
+  kFieldAltitude,    // pressure altitude, feet
+  kFieldAirspeed,    // indicated airspeed, mph
+  kFieldVertical,    // vertical speed, feet per minute
+  kFieldHeading,     // degrees 0..359
+  kFieldBank,        // degrees, right positive
+  kFieldPitch,       // degrees, nose up positive
+  kFieldSlip,        // slip sensor units (-56..56)
+  kFieldTurnRate,    // tenths of a degree per second, right positive
+  kFieldRpm,         // engine rpm
+  kFieldTc1,         // thermocouples 1..12, degrees C
+  kFieldTc12 = kFieldTc1 + 11,
+  kFieldOilTemp,     // degrees C
+  kFieldOilPressure, // oil pressure sender reading 0..4095
+  kFieldFuelFlow,    // litres per hour
+  kFieldFuel1,       // tank contents, litres
+  kFieldFuel2,
+  kFieldLatitude,    // degrees, north positive (IGC fixes)
+  kFieldLongitude,   // degrees, east positive
+  kFlightFieldCount
+};
+
+struct FlightSample {
+  double seconds = 0;  // since the first sample
+  uint32_t present = 0;
+  double value[kFlightFieldCount] = {};
+
+  bool Has(int field) const { return (present >> field) & 1u; }
+  void Set(int field, double v) {
+    value[field] = v;
+    present |= 1u << field;
+  }
+};
+
+struct FlightTrack {
+  std::vector<FlightSample> samples;  // in time order, strictly increasing
+  uint32_t fields = 0;                // union of the samples' fields
+  std::size_t skippedLines = 0;       // malformed lines left out
+  bool Has(int field) const { return (fields >> field) & 1u; }
+  double Duration() const { return samples.empty() ? 0 : samples.back().seconds; }
+};
+
+// IGC: the B records (time, position, validity, pressure and GNSS
+// altitude). Files whose pressure altitudes are all 0 (no barometric sensor)
+// use the GNSS altitude. Other records are passed over.
+void ReadIgc(std::string_view text, FlightTrack& track);
+// CSV: a header line naming the columns (a "time" column and any of the
+// known names; unknown names are ignored), then one sample per line.
+// Separators: comma or semicolon. False when the header has no time column.
+bool ReadCsv(std::string_view text, FlightTrack& track);
+// Reads either kind: IGC when the text holds B records and no CSV header
+// with a time column. False when nothing playable was found.
+bool ReadFlight(std::string_view text, FlightTrack& track);
+
+// Column names of the CSV reader in field order (the same names serve the
+// FlightGear generic protocol). A name may have alternatives with other
+// units; see the reader.
+const char* FlightFieldName(int field);
+
+// One CSV data line in the column order `columns` (field numbers, -1 for a
+// column to ignore; a time column is -2): fills `sample`. False for a
+// malformed line (a value that is not a number, too few columns).
+bool ParseFlightLine(std::string_view line, const std::vector<int>& columns, const std::vector<double>& scale,
+                     FlightSample& sample, double& seconds);
+
+// Fills in what the fixes tell when the recording does not: ground speed as
+// airspeed, track as heading, turn rate from the heading changes, bank from
+// turn rate and speed.
+void DeriveMissingValues(FlightTrack& track);
+
+// The values at `seconds`, interpolated between the two samples around it
+// (headings the short way round). `cursor` remembers the segment between
+// calls.
+FlightSample SampleAt(const FlightTrack& track, double seconds, std::size_t& cursor);
+
+}  // namespace kelva

@@ -1,0 +1,48 @@
+// Live data from the FlightGear flight simulator: datagrams of its generic
+// protocol (the protocol file tools/flightgear/kelvamqt.xml: one line of
+// comma-separated values) received on a UDP port and played through the same
+// sensor inputs as a recorded flight. When the stream stops, nothing more is
+// sent, and the instrument loses its sensors after their own time-outs.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "shell/forms/flight_track.h"
+
+namespace kelva {
+
+constexpr uint16_t kFlightGearDefaultPort = 5505;
+// Values in one line of the protocol.
+constexpr int kFlightGearValues = 17;
+
+struct FlightGearLiveState {
+  int Socket = -1;
+  uint16_t Port = kFlightGearDefaultPort;
+  uint32_t Datagrams = 0;  // lines taken over
+  uint32_t Skipped = 0;    // datagrams that were not a line of the protocol
+  int TicksSinceRecords = 0;
+  bool DataSinceRecords = false;
+};
+extern FlightGearLiveState Live;
+
+// One line of the protocol into the values of one moment. False for a line
+// that is not one (too few or too many values, a value that is no number).
+bool ParseFlightGearLine(std::string_view line, FlightSample& sample);
+
+// Listens on 127.0.0.1:`port` (0: a free port, see Live.Port). False when
+// the port cannot be opened.
+bool StartFlightGearLive(uint16_t port);
+void StopFlightGearLive();
+// Program start: not listening, nothing received.
+void ResetFlightGearLive();
+bool FlightGearLiveListening();
+// Every Timer1 tick: takes the datagrams that arrived; the newest line sets
+// the inputs; the engine records go out once a second while lines arrive.
+void FlightGearLiveTick();
+
+// "Live from FlightGear...": listens on the default port and shows the
+// live data window.
+void LiveFromFlightGear1Click();
+
+}  // namespace kelva

@@ -1,0 +1,126 @@
+// The whole instrument flying a recorded flight and FlightGear's live data:
+// the altimeter follows the file, and a UDP sender on 127.0.0.1 playing
+// generic-protocol lines drives the panel until it stops, after which the
+// sensors are lost after their own time-outs.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "hardware/e2_store.h"
+#include "instrument/core/air_data.h"
+#include "instrument/core/settings_store.h"
+#include "instrument_run.h"
+#include "shell/forms/flight_player.h"
+#include "shell/forms/flightgear_live.h"
+#include "shell/forms/sensor_forms.h"
+
+namespace kelva {
+namespace {
+
+class FlyingThePanel : public testing::InstrumentTest {
+ protected:
+  void SetUp() override {
+    BuildDefaultE2(true);
+    std::memcpy(E2Store.E2Image, SettingsStore.BuiltImage, 4096);
+  }
+  void TearDown() override {
+    StopFlightGearLive();
+    if (sender >= 0) ::close(sender);
+  }
+  // Sends one datagram to the live data port.
+  void Send(const std::string& text) {
+    if (sender < 0) sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(Live.Port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::sendto(sender, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  }
+  int sender = -1;
+};
+
+TEST_F(FlyingThePanel, AltimeterFollowsTheRecordedFlight) {
+  std::string problem;
+  ASSERT_TRUE(LoadFlightFile(std::string(KELVA_TEST_DATA_DIR) + "/flights/circuit.igc", problem)) << problem;
+  EXPECT_EQ(Player.Track.skippedLines, 0u);
+  At(3000, [] { PlayFlight(1); });
+  struct Check {
+    long second;     // into the flight
+    double feet;     // the file's altitude then
+    double margin;   // a climb or descent lags by the smoothing
+  };
+  const Check checks[] = {{10, 0, 8}, {100, 687.5, 60}, {220, 1500, 10}, {300, 1312.5, 60}};
+  std::map<long, int32_t> shown;
+  for (const Check& c : checks) At(3000 + c.second * 1000, [&shown, c] { shown[c.second] = Air.Altitude; });
+  RunUntil(3000 + 301 * 1000);
+  for (const Check& c : checks) EXPECT_NEAR(shown[c.second], c.feet, c.margin) << c.second << " s";
+  EXPECT_TRUE(Player.Playing);
+  EXPECT_NEAR(Player.Position, 301, 0.1) << "played from 3 s to 304 s";
+}
+
+TEST_F(FlyingThePanel, FlightGearLinesDriveThePanelUntilTheStreamStops) {
+  ASSERT_TRUE(StartFlightGearLive(0));
+  ASSERT_NE(Live.Port, 0);
+  // time, altitude ft, ias kt, vs fpm, heading, bank, pitch, slip ball,
+  // turn (standard rates), rpm, EGT F, CHT F, oil F, oil psi, flow gph,
+  // tank 1 and tank 2 gallons.
+  const std::string line = "12.5,2500,80,0,123.2,10,3,0.5,1,5200,1300,350,200,60,6.5,10,10\n";
+  const char* damaged[] = {
+      "hello",
+      "1,2,3",
+      "12.5,nan,80,0,123,10,3,0.5,1,5200,1300,350,200,60,6.5,10,10",
+      "12.5,2500,80,0,123,10,3,0.5,1,5200,1300,350,200,60,6.5,10,10,99",  // one too many
+      "",
+  };
+  for (long t = 3000; t <= 9000; t += 100) At(t, [this, &line] { Send(line); });
+  At(3050, [this, &damaged] {
+    for (const char* d : damaged) Send(d);
+  });
+  struct Seen {
+    int32_t altitude, heading, bank, turn;
+    uint16_t ias, rpm;
+    uint8_t engineLost, attitudeOn;
+  };
+  std::map<long, Seen> seen;
+  auto look = [&seen](long t) {
+    seen[t] = {Air.Altitude,       Air.AttitudeHeading, Air.AttitudeBank,     Air.AttitudeTurnRate,
+               Air.IndicatedAirspeed, Air.EngineRpm,   Air.EngineDataLost, Air.AttitudeSensorOn};
+  };
+  for (long t : {9010L, 15000L, 100000L, 140000L}) At(t, [look, t] { look(t); });
+  RunUntil(140001);
+
+  EXPECT_EQ(Live.Skipped, sizeof damaged / sizeof damaged[0]);
+  EXPECT_EQ(Live.Datagrams, 61u);
+  const Seen& flying = seen[9010];
+  EXPECT_NEAR(flying.altitude, 2500, 12);
+  EXPECT_NEAR(flying.ias, 92, 2) << "80 kt";
+  EXPECT_EQ(flying.heading, 123);
+  EXPECT_EQ(flying.bank, 10);
+  EXPECT_EQ(flying.turn, 30) << "a standard-rate turn, tenths of a degree per second";
+  EXPECT_NEAR(flying.rpm, 5200, 52);
+  EXPECT_EQ(flying.engineLost, 0);
+  EXPECT_EQ(flying.attitudeOn, 1) << "the first line switched the sensor on";
+  EXPECT_EQ(Sensors.Form5ScrollBar[5], 123) << "the sensor window follows";
+  // Engine data are lost 3 s after the last records; the attitude sensor
+  // after 127.5 s without pitch and bank.
+  EXPECT_EQ(seen[15000].engineLost, 1);
+  EXPECT_EQ(seen[100000].attitudeOn, 1);
+  EXPECT_EQ(seen[140000].attitudeOn, 0);
+}
+
+TEST(FlightGearLine, OnlyWholeLinesOfTheProtocolAreTaken) {
+  FlightSample s;
+  EXPECT_TRUE(ParseFlightGearLine("0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,0,0\r\n", s));
+  EXPECT_NEAR(s.value[kFieldTc1], 0, 1e-9) << "32 F";
+  const char* bad[] = {"", ",", "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,0", "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,0,x",
+                       "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,0,inf", "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,,0"};
+  for (const char* line : bad) EXPECT_FALSE(ParseFlightGearLine(line, s)) << line;
+}
+
+}  // namespace
+}  // namespace kelva

@@ -1,0 +1,284 @@
+// Flying recorded flights: the altitude and airspeed a flight asks for become
+// pressure slider positions from which the instrument shows them again; the
+// IGC and CSV readers take what they can and count the rest; the values a
+// recording leaves out are worked out from the fixes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "hardware/analog_inputs.h"
+#include "hardware/sensor_mailbox.h"
+#include "instrument/core/air_data.h"
+#include "instrument/core/firmware.h"
+#include "instrument/core/settings.h"
+#include "instrument/menus/flight_functions.h"
+#include "shell/forms/flight_player.h"
+#include "shell/forms/flight_track.h"
+#include "shell/forms/sensor_forms.h"
+#include "test_host.h"
+
+namespace kelva {
+namespace {
+
+class FlightReplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    Cfg = kFactorySettings;
+    Core.Qnh = kQnhStandard;
+    Core.EngineDataTimeout = 6;
+    UpdatePulseFactors();
+  }
+  // Enough half-second updates for the smoothing to settle.
+  static void Settle() {
+    for (int i = 0; i < 40; ++i) HalfSecondStep();
+  }
+
+  testing::TestHost host;
+};
+
+int32_t ShownAt(int32_t position, uint16_t qnh, int32_t cal, uint16_t* slope) {
+  int32_t r = 4095 - position + cal;
+  if (r < 0) r = 0;
+  return AltitudePlus700(r, qnh, slope) - 700;
+}
+
+TEST_F(FlightReplay, AltitudeRoundTripOverAltitudesQnhAndCalibration) {
+  const double altitudes[] = {-600, -100, 0, 120, 998, 1500, 4321, 10000, 18500, 29000, 39000, 45000};
+  const uint16_t qnhs[] = {7688, 8000, kQnhStandard, 8112, 8472};
+  const int32_t cals[] = {0, -40, 25};
+  for (uint16_t qnh : qnhs) {
+    for (int32_t cal : cals) {
+      // The top of the slider beyond the sea-level band shows 0 again.
+      const int32_t lowest = ShownAt(649 + cal, qnh, cal, nullptr);
+      const int32_t highest = ShownAt(4095, qnh, cal, nullptr);
+      for (double feet : altitudes) {
+        SCOPED_TRACE(::testing::Message() << feet << " ft, QNH " << qnh << ", cal " << cal);
+        const int32_t p = StaticSliderForAltitude(feet, qnh, cal);
+        ASSERT_GE(p, 0);
+        ASSERT_LE(p, 4095);
+        uint16_t slope = 0;
+        const int32_t shown = ShownAt(p, qnh, cal, &slope);
+        if (feet < lowest) {
+          EXPECT_EQ(p, 649 + cal) << "saturates at the top of the sea-level band";
+        } else if (feet > highest) {
+          EXPECT_EQ(p, 4095) << "saturates at the bottom of the slider";
+        } else {
+          // Within half a count of the static reading (the slope is in feet
+          // per 100 counts; the sea-level band has 7 feet per count).
+          const double halfCount = (slope > 700 ? slope : 700) / 200.0 + 1;
+          EXPECT_LE(std::fabs(shown - feet), halfCount) << "shown " << shown;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(FlightReplay, AltitudeInverseIsExactWhereTheConversionIs) {
+  // Every altitude the instrument shows comes back from its own inverse.
+  for (uint16_t qnh : {uint16_t{7700}, kQnhStandard, uint16_t{8400}}) {
+    // From the top of the sea-level band (above it the reading shows 0 again).
+    for (int32_t p = 649; p <= 4095; p += 3) {
+      const int32_t shown = ShownAt(p, qnh, 0, nullptr);
+      const int32_t back = StaticSliderForAltitude(shown, qnh, 0);
+      EXPECT_EQ(ShownAt(back, qnh, 0, nullptr), shown) << "position " << p << " QNH " << qnh;
+    }
+  }
+}
+
+TEST_F(FlightReplay, AltitudeRoundTripThroughTheInstrument) {
+  const double altitudes[] = {0, 350, 1500, 7200, 12500};
+  for (uint16_t qnh : {uint16_t{7900}, kQnhStandard, uint16_t{8300}}) {
+    Core.Qnh = qnh;
+    for (double feet : altitudes) {
+      Adc.PressureSlider[0] = StaticSliderForAltitude(feet, qnh, Cfg.E2AltimeterCal);
+      Settle();
+      const double halfCount = Air.AltitudeSlope / 200.0 + 2;  // and the smoothing's last foot
+      EXPECT_NEAR(Air.Altitude, feet, halfCount) << "QNH " << qnh;
+    }
+  }
+}
+
+TEST_F(FlightReplay, AirspeedRoundTripOverSpeedsAndCalibration) {
+  struct Setup {
+    uint16_t zero;
+    uint8_t cal;
+  };
+  const Setup setups[] = {{0, 100}, {200, 100}, {500, 90}, {1000, 130}};
+  const double speeds[] = {16, 30, 45, 60, 99, 150, 250, 400};
+  for (const Setup& s : setups) {
+    const int32_t fastest = AirspeedFromPitot(4095, s.zero, s.cal);
+    for (double mph : speeds) {
+      SCOPED_TRACE(::testing::Message() << mph << " mph, zero " << s.zero << ", cal " << s.cal);
+      const int32_t p = PitotSliderForAirspeed(mph, s.zero, s.cal);
+      const uint32_t reading = static_cast<uint32_t>(4095 - p);
+      const int32_t shown = AirspeedFromPitot(reading, s.zero, s.cal);
+      if (mph > fastest) {
+        EXPECT_EQ(p, 0) << "saturates at the end of the pitot channel";
+        continue;
+      }
+      // The next count up must not come closer.
+      const int32_t next = AirspeedFromPitot(reading + 1, s.zero, s.cal);
+      EXPECT_LE(std::fabs(shown - mph), std::fabs(next - mph) + 0.5) << "shown " << shown;
+      EXPECT_LE(std::fabs(shown - mph), 1 + mph / 50) << "shown " << shown;
+    }
+    // Standing still is the airspeed zero itself.
+    EXPECT_EQ(PitotSliderForAirspeed(0, s.zero, s.cal), 4095 - s.zero);
+    EXPECT_EQ(PitotSliderForAirspeed(-20, s.zero, s.cal), 4095 - s.zero);
+  }
+}
+
+TEST_F(FlightReplay, AirspeedRoundTripThroughTheInstrument) {
+  Adc.PressureSlider[0] = 4095 - 3346;
+  for (double mph : {0.0, 25.0, 60.0, 88.0, 140.0}) {
+    Adc.PressureSlider[1] = PitotSliderForAirspeed(mph, Cfg.E2AsiZero, Cfg.E2AirspeedCal);
+    Settle();
+    EXPECT_NEAR(Air.IndicatedAirspeed, mph, 1 + mph / 50);
+  }
+}
+
+// A B record: time, position, validity, pressure and GNSS altitude (metres).
+std::string Fix(const char* hhmmss, const char* lat, const char* lon, const char* pressure, const char* gnss) {
+  return std::string("B") + hhmmss + lat + lon + "A" + pressure + gnss + "\n";
+}
+
+TEST(FlightTrackIgc, FixesAreReadAndDamagedLinesCounted) {
+  std::string text = "AXXXABC flight recorder\nHFDTE140626\nI013638FXA\n";
+  text += Fix("100000", "4700000N", "00800000E", "00100", "00120");
+  text += Fix("100004", "4700000N", "00800100E", "00110", "00130");  // 1/1000 degree-minute steps east
+  text += Fix("100008", "4700000N", "00800200E", "-0010", "00140");
+  text += "LXXX a comment record\n";
+  // Each of these is damaged and left out.
+  const char* damaged[] = {
+      "B1000",                                          // too short
+      "B1000X04700000N00800300EA0010000120",            // time not digits
+      "B1000124700000X00800300EA0010000120",            // no hemisphere
+      "B1000124700000N00800300EQ0010000120",            // bad validity
+      "B1000124700000N00800300EA00x0000120",            // altitude not digits
+      "B2560004700000N00800300EA0010000120",            // hour 25
+      "B1000124799000N00800300EA0010000120",            // 99 minutes of latitude
+      "\x01\x02garbage",                                // not a record
+      "B1000044700000N00800300EA0010000120",            // time does not advance
+  };
+  for (const char* line : damaged) text += std::string(line) + "\r\n";
+  text += Fix("100012", "4659000S", "00800300W", "00120", "00150");
+  FlightTrack track;
+  ASSERT_TRUE(ReadFlight(text, track));
+  EXPECT_EQ(track.skippedLines, sizeof damaged / sizeof damaged[0]);
+  ASSERT_EQ(track.samples.size(), 4u);
+  EXPECT_DOUBLE_EQ(track.samples[1].seconds, 4);
+  EXPECT_NEAR(track.samples[1].value[kFieldAltitude], 110 * 3.28084, 1e-6);
+  EXPECT_NEAR(track.samples[2].value[kFieldAltitude], -10 * 3.28084, 1e-6);
+  EXPECT_NEAR(track.samples[1].value[kFieldLongitude], 8 + 0.1 / 60, 1e-9);
+  EXPECT_NEAR(track.samples[3].value[kFieldLatitude], -(46 + 59.0 / 60), 1e-9);
+  EXPECT_NEAR(track.samples[3].value[kFieldLongitude], -(8 + 0.3 / 60), 1e-9);
+}
+
+TEST(FlightTrackIgc, WithoutPressureAltitudesTheGnssAltitudeServesAndMidnightIsCrossed) {
+  std::string text;
+  text += Fix("235958", "4700000N", "00800000E", "00000", "00300");
+  text += Fix("000002", "4700000N", "00800100E", "00000", "00310");
+  FlightTrack track;
+  ASSERT_TRUE(ReadFlight(text, track));
+  ASSERT_EQ(track.samples.size(), 2u);
+  EXPECT_DOUBLE_EQ(track.samples[1].seconds, 4);
+  EXPECT_NEAR(track.samples[0].value[kFieldAltitude], 300 * 3.28084, 1e-6);
+}
+
+TEST(FlightTrackIgc, GroundSpeedTrackTurnRateAndBankFromTheFixes) {
+  // Due east, 0.1 minute of longitude (126.4 m at 47 degrees) every 4 s
+  // (70.7 mph), at 0 feet; then a turn to the right.
+  std::string text;
+  text += Fix("100000", "4700000N", "00800000E", "00000", "00000");
+  text += Fix("100004", "4700000N", "00800100E", "00000", "00000");
+  text += Fix("100008", "4700000N", "00800200E", "00000", "00000");
+  text += Fix("100012", "4659930N", "00800200E", "00000", "00000");  // 130 m south: a right turn
+  FlightTrack track;
+  ASSERT_TRUE(ReadFlight(text, track));
+  const FlightSample& s = track.samples[1];
+  ASSERT_TRUE(s.Has(kFieldAirspeed) && s.Has(kFieldHeading) && s.Has(kFieldTurnRate) && s.Has(kFieldBank));
+  const double metres = 0.1 / 60 * 3.14159265358979 / 180 * 6371000 * std::cos(47 * 3.14159265358979 / 180);
+  EXPECT_NEAR(s.value[kFieldAirspeed], metres / 4 * 2.23694, 0.5);
+  EXPECT_NEAR(s.value[kFieldHeading], 90, 0.5);
+  EXPECT_NEAR(track.samples[1].value[kFieldTurnRate], 0, 0.5);
+  EXPECT_NEAR(track.samples[1].value[kFieldBank], 0, 0.5);
+  // Turning right (east to south): positive rate of turn and bank.
+  EXPECT_GT(track.samples[2].value[kFieldTurnRate], 0);
+  EXPECT_GT(track.samples[2].value[kFieldBank], 0);
+}
+
+TEST(FlightTrackCsv, ColumnsByNameWithUnitsAndDamagedLinesCounted) {
+  const char* text =
+      "Time;ALTITUDE_M;ias_kt;heading;bank;rpm;comment;turn_rate\n"
+      "10:00:00;100;50;350;0;5000;x;0\n"
+      "10:00:02;110;60;10;15;5100;y;3\n"
+      "10:00:04;;60;20;15;5100;z;3\n"     // no altitude here
+      "10:00:0x;120;60;20;15;5100;z;3\n"  // damaged time
+      "10:00:06;120;sixty;20;15;5100;z;3\n"
+      "10:00:08;120;60\n"                 // too few columns
+      "10:00:04;120;60;20;15;5100;z;3\n"  // time does not advance
+      "10:00:10;nan;60;20;15;5100;z;3\n"
+      "10:00:12;130;61;25;15;5200;z;3\n";
+  FlightTrack track;
+  ASSERT_TRUE(ReadFlight(text, track));
+  EXPECT_EQ(track.skippedLines, 5u);
+  ASSERT_EQ(track.samples.size(), 4u);
+  EXPECT_NEAR(track.samples[0].value[kFieldAltitude], 328.084, 1e-6);
+  EXPECT_NEAR(track.samples[1].value[kFieldAirspeed], 60 * 1.150779, 1e-6);
+  EXPECT_NEAR(track.samples[1].value[kFieldTurnRate], 30, 1e-9) << "degrees per second to tenths";
+  EXPECT_FALSE(track.samples[2].Has(kFieldAltitude));
+  EXPECT_DOUBLE_EQ(track.samples[3].seconds, 12);
+  EXPECT_DOUBLE_EQ(track.samples[3].value[kFieldRpm], 5200);
+
+  FlightTrack none;
+  EXPECT_FALSE(ReadCsv("altitude,ias\n100,50\n", none)) << "no time column";
+}
+
+TEST(FlightTrackCsv, InterpolationTakesHeadingsTheShortWayRound) {
+  FlightTrack track;
+  ASSERT_TRUE(ReadCsv("time,heading,altitude\n0,350,1000\n10,10,2000\n", track));
+  std::size_t cursor = 0;
+  FlightSample mid = SampleAt(track, 5, cursor);
+  EXPECT_NEAR(mid.value[kFieldHeading], 0, 1e-9);
+  EXPECT_NEAR(mid.value[kFieldAltitude], 1500, 1e-9);
+  FlightSample quarter = SampleAt(track, 2.5, cursor);
+  EXPECT_NEAR(quarter.value[kFieldHeading], 355, 1e-9);
+  FlightSample after = SampleAt(track, 99, cursor);
+  EXPECT_NEAR(after.value[kFieldAltitude], 2000, 1e-9) << "the last values hold after the end";
+}
+
+TEST_F(FlightReplay, ValuesGoThroughTheSensorWindows) {
+  FlightSample v;
+  v.Set(kFieldAltitude, 2000);
+  v.Set(kFieldAirspeed, 80);
+  v.Set(kFieldHeading, 365.4);
+  v.Set(kFieldBank, -250);   // beyond the slider: its end
+  v.Set(kFieldPitch, 4.6);
+  v.Set(kFieldTurnRate, 31);
+  v.Set(kFieldSlip, 12);
+  v.Set(kFieldRpm, 5000);
+  v.Set(kFieldTc1 + 5, 700);
+  v.Set(kFieldFuelFlow, 20);
+  ApplyFlightValues(v, true);
+  EXPECT_EQ(Adc.PressureSlider[0], StaticSliderForAltitude(2000, kQnhStandard, Cfg.E2AltimeterCal));
+  EXPECT_EQ(Adc.PressureSlider[1], PitotSliderForAirspeed(80, Cfg.E2AsiZero, Cfg.E2AirspeedCal));
+  EXPECT_EQ(Sensors.Form5ScrollBar[5], 5);
+  EXPECT_EQ(Sensors.Form5ScrollBar[2], -180);
+  EXPECT_EQ(Sensors.Form5ScrollBar[4], 5);
+  EXPECT_EQ(Mailbox.AttitudeHeading, 5);
+  EXPECT_EQ(Mailbox.AttitudeBank, -180);
+  EXPECT_EQ(Mailbox.AttitudeTurnRate, 31);
+  EXPECT_EQ(Mailbox.AttitudeSlip, 12);
+  EXPECT_EQ(Sensors.Form3ScrollBar[5], 700) << "thermocouple 6";
+  // The engine unit is off, so the player hands the records over itself;
+  // the instrument shows the rpm the file asked for.
+  ASSERT_EQ(Mailbox.EngineRecord3[0], 3);
+  ProcessEngineData();
+  HalfSecondStep();
+  EXPECT_NEAR(Air.EngineRpm, 5000, 5000 * 0.01);
+}
+
+}  // namespace
+}  // namespace kelva

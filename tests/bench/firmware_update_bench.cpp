@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "peer_bench.h"
 #include "headless/headless_host.h"
 #include "link/firmware_container.h"
 #include "link/firmware_update.h"
@@ -32,8 +33,7 @@ std::vector<uint8_t> ReadAll(const char* path) {
 }
 
 void BM_DemoFirmwareUpdateAtWireSpeed(benchmark::State& state) {
-  char pattern[] = "/tmp/kelva-bench-XXXXXX";
-  const std::string folder = std::string(::mkdtemp(pattern)) + "/";
+  const std::string folder = kelva::bench::MakeBenchFolder();
   const std::vector<uint8_t> firmware = ReadAll(KELVA_DEMO_FIRMWARE);
   std::vector<uint8_t> program(4096, 0);
   const std::vector<uint8_t> container = kelva::BuildContainer(firmware, std::vector<uint8_t>(4096, 0xFF));
@@ -41,28 +41,19 @@ void BM_DemoFirmwareUpdateAtWireSpeed(benchmark::State& state) {
   kelva::WriteFileAtomically(folder + "program", program.data(), program.size());
 
   kelva::peer::PeerOptions options;
-  options.imagePath = folder + "peer-e2.bin";
   options.flashPath = folder + "flash.bin";
   options.e2Path = folder + "eeprom.bin";
   options.bootloader = true;
-  options.paced = true;
-  kelva::peer::Peer peer(options);
-  std::string error;
-  if (firmware.empty() || !peer.Open(error)) {
-    state.SkipWithError(firmware.empty() ? "no demo firmware" : error.c_str());
+  kelva::bench::PeerBench bench(folder, options, [&folder](kelva::headless::HeadlessHost& host) {
+    host.SetProgramFile(folder + "program");
+    host.AddTimer("Timer2", kelva::kTimer2IntervalMs, &kelva::Timer2Timer, false);
+    host.AddTimer("Timer3", kelva::kTimer3IntervalMs, &kelva::Timer3Timer, false);
+  });
+  if (firmware.empty() || !bench.Open()) {
+    state.SkipWithError(firmware.empty() ? "no demo firmware" : bench.Error().c_str());
     return;
   }
-  kelva::ResetProgramState();
-  kelva::headless::HeadlessHost host(folder, kelva::LocalDateTime{});
-  kelva::SetHost(&host);
-  host.SetProgramFile(folder + "program");
-  host.UseSerialDevices(true);
-  host.AddTimer("Timer1", 25, &kelva::Timer1Timer, true);
-  host.AddTimer("Timer2", kelva::kTimer2IntervalMs, &kelva::Timer2Timer, false);
-  host.AddTimer("Timer3", kelva::kTimer3IntervalMs, &kelva::Timer3Timer, false);
-  host.SerialOpen(kelva::SerialLine::Com, peer.DevicePath(), &kelva::Comm1RxChar);
-  std::atomic<bool> stop{false};
-  std::thread thread([&] { peer.Run(stop); });
+  kelva::headless::HeadlessHost& host = bench.Host();
   kelva::FindContainer(true);
 
   double worst = 0;
@@ -93,18 +84,7 @@ void BM_DemoFirmwareUpdateAtWireSpeed(benchmark::State& state) {
     }
     if (seconds / wire > worst) worst = seconds / wire;
   }
-  state.counters["wire_ratio"] = worst;
-  if (worst > 1.1) {
-    static char message[80];
-    std::snprintf(message, sizeof message, "%.3f times the wire time, more than 1.1", worst);
-    state.SkipWithError(message);
-  }
-  host.SerialClose(kelva::SerialLine::Com);
-  kelva::SetHost(nullptr);
-  stop = true;
-  thread.join();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  kelva::bench::ReportWireRatio(state, worst);
 }
 BENCHMARK(BM_DemoFirmwareUpdateAtWireSpeed)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "peer_bench.h"
 #include "hardware/host_port.h"
 #include "headless/headless_host.h"
 #include "shell/forms/program_reset.h"
@@ -37,25 +38,11 @@ bool Request(std::initializer_list<uint8_t> payload) {
 }
 
 void BM_IdentityAndBlockReadsAtWireSpeed(benchmark::State& state) {
-  char pattern[] = "/tmp/kelva-bench-XXXXXX";
-  const std::string folder = std::string(::mkdtemp(pattern)) + "/";
-  kelva::peer::PeerOptions options;
-  options.imagePath = folder + "peer-e2.bin";
-  options.paced = true;
-  kelva::peer::Peer peer(options);
-  std::string error;
-  if (!peer.Open(error)) {
-    state.SkipWithError(error.c_str());
+  kelva::bench::PeerBench bench(kelva::bench::MakeBenchFolder(), kelva::peer::PeerOptions{});
+  if (!bench.Open()) {
+    state.SkipWithError(bench.Error().c_str());
     return;
   }
-  kelva::ResetProgramState();
-  kelva::headless::HeadlessHost host(folder, kelva::LocalDateTime{});
-  kelva::SetHost(&host);
-  host.UseSerialDevices(true);
-  host.AddTimer("Timer1", 25, &kelva::Timer1Timer, true);
-  host.SerialOpen(kelva::SerialLine::Com, peer.DevicePath(), &kelva::Comm1RxChar);
-  std::atomic<bool> stop{false};
-  std::thread thread([&] { peer.Run(stop); });
 
   double worst = 0;
   for (auto _ : state) {
@@ -73,19 +60,7 @@ void BM_IdentityAndBlockReadsAtWireSpeed(benchmark::State& state) {
     }
     if (seconds / kWireSeconds > worst) worst = seconds / kWireSeconds;
   }
-  state.counters["wire_ratio"] = worst;
-  if (worst > 1.1) {
-    static char message[80];
-    std::snprintf(message, sizeof message, "%.3f times the wire time, more than 1.1", worst);
-    state.SkipWithError(message);
-  }
-
-  host.SerialClose(kelva::SerialLine::Com);
-  kelva::SetHost(nullptr);
-  stop = true;
-  thread.join();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  kelva::bench::ReportWireRatio(state, worst);
 }
 BENCHMARK(BM_IdentityAndBlockReadsAtWireSpeed)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "peer_bench.h"
 #include "hardware/host_port.h"
 #include "headless/headless_host.h"
 #include "link/link.h"
@@ -33,25 +34,12 @@ constexpr int kDownloadBytes = kIdentityBytes + 36 * (27 + 6) + 7;
 double WireSeconds(int bytes) { return bytes * 10.0 / kelva::peer::kBaud; }
 
 void RunTransfer(benchmark::State& state, void (*transfer)(), int bytes) {
-  char pattern[] = "/tmp/kelva-bench-XXXXXX";
-  const std::string folder = std::string(::mkdtemp(pattern)) + "/";
-  kelva::peer::PeerOptions options;
-  options.imagePath = folder + "peer-e2.bin";
-  options.paced = true;
-  kelva::peer::Peer peer(options);
-  std::string error;
-  if (!peer.Open(error)) {
-    state.SkipWithError(error.c_str());
+  kelva::bench::PeerBench bench(kelva::bench::MakeBenchFolder(), kelva::peer::PeerOptions{});
+  if (!bench.Open()) {
+    state.SkipWithError(bench.Error().c_str());
     return;
   }
-  kelva::ResetProgramState();
-  kelva::headless::HeadlessHost host(folder, kelva::LocalDateTime{});
-  kelva::SetHost(&host);
-  host.UseSerialDevices(true);
-  host.AddTimer("Timer1", 25, &kelva::Timer1Timer, true);
-  host.SerialOpen(kelva::SerialLine::Com, peer.DevicePath(), &kelva::Comm1RxChar);
-  std::atomic<bool> stop{false};
-  std::thread thread([&] { peer.Run(stop); });
+  kelva::peer::Peer& peer = bench.Peer();
 
   double worst = 0;
   for (auto _ : state) {
@@ -68,19 +56,7 @@ void RunTransfer(benchmark::State& state, void (*transfer)(), int bytes) {
     }
     if (seconds / WireSeconds(bytes) > worst) worst = seconds / WireSeconds(bytes);
   }
-  state.counters["wire_ratio"] = worst;
-  if (worst > 1.1) {
-    static char message[80];
-    std::snprintf(message, sizeof message, "%.3f times the wire time, more than 1.1", worst);
-    state.SkipWithError(message);
-  }
-
-  host.SerialClose(kelva::SerialLine::Com);
-  kelva::SetHost(nullptr);
-  stop = true;
-  thread.join();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  kelva::bench::ReportWireRatio(state, worst);
 }
 
 void BM_UploadAtWireSpeed(benchmark::State& state) { RunTransfer(state, &kelva::GetE2FromKelva, kUploadBytes); }

@@ -31,6 +31,15 @@ namespace {
 // The 16-bit word at `offset` of an engine data record.
 int Word(const uint8_t* record, int offset) { return record[offset] | (record[offset + 1] << 8); }
 
+// The slider position a value label's tooltip names.
+int PositionShown(const QLabel* label) {
+  const QString tip = label->toolTip();
+  const QString prefix = QStringLiteral("Slider position ");
+  const int at = tip.indexOf(prefix);
+  if (at < 0) return -99999;
+  return tip.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0).toInt();
+}
+
 QColor PictureColourAt(EngineUnitPicture* picture, QPointF designPoint) {
   return picture->grab().toImage().pixelColor(designPoint.toPoint());
 }
@@ -154,14 +163,14 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
       const int position = (n * 37) % (form->ScrollBar(n)->maximum() + 1);
       form->ScrollBar(n)->setValue(position);
       QCOMPARE(Sensors.Form3ScrollBar[n - 1], position);
-      QCOMPARE(form->ValueLabel(n)->text(), QString::number(position));
+      QCOMPARE(PositionShown(form->ValueLabel(n)), position);
     }
     // A user's arrow click steps by one.
     QScrollBar* rev = form->ScrollBar(20);
     rev->setValue(4094);
     QTest::mouseClick(rev, Qt::LeftButton, {}, QPoint(rev->width() - 4, rev->height() / 2));
     QCOMPARE(Sensors.Form3ScrollBar[19], 4095);
-    QCOMPARE(form->ValueLabel(20)->text(), QStringLiteral("4095"));
+    QCOMPARE(PositionShown(form->ValueLabel(20)), 4095);
     QTest::keyClick(rev, Qt::Key_Left);
     QCOMPARE(Sensors.Form3ScrollBar[19], 4094);
     QTest::keyClick(rev, Qt::Key_Right);
@@ -211,7 +220,7 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     for (const auto& c : cases) {
       form->ScrollBar(c.slider)->setValue(c.position);
       QCOMPARE(Adc.PressureSlider[c.slider - 1], c.position);
-      QCOMPARE(form->ValueLabel(c.slider)->text(), QString::number(c.position));
+      QCOMPARE(PositionShown(form->ValueLabel(c.slider)), c.position);
       AdcRead(c.channel);
       QCOMPARE(int{Adc.AdcValue}, 4095 - c.position);
     }
@@ -229,7 +238,7 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     QTest::keyClick(bar, Qt::Key_Up);
     QTest::keyClick(bar, Qt::Key_Up);
     QCOMPARE(Adc.PressureSlider[0], 2000);
-    QCOMPARE(form->ValueLabel(1)->text(), QStringLiteral("2000"));
+    QCOMPARE(PositionShown(form->ValueLabel(1)), 2000);
   }
 
   void attitudeSlidersWriteTheAttitudeVariables_data() {
@@ -256,7 +265,7 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     form->ScrollBar(control)->setValue(position);
     ProcessEngineData();
     QCOMPARE(Sensors.Form5ScrollBar[control], position);
-    QCOMPARE(form->ValueLabel(control)->text(), QString::number(position));
+    QCOMPARE(PositionShown(form->ValueLabel(control)), position);
     const int32_t written[6] = {0, Air.AttitudeTurnRate, Air.AttitudeBank, Air.AttitudeSlip, Air.AttitudePitch,
                                 Air.AttitudeHeading};
     QCOMPARE(written[control], position);
@@ -313,13 +322,13 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     QCOMPARE(form3->ScrollBar(12)->value(), 0);
     QCOMPARE(form3->ScrollBar(17)->value(), 255);
     QCOMPARE(form3->ScrollBar(20)->value(), 4095);
-    QCOMPARE(form3->ValueLabel(20)->text(), QStringLiteral("4095"));
+    QCOMPARE(PositionShown(form3->ValueLabel(20)), 4095);
     QCOMPARE(form3->ScrollBar(2)->value(), 100);  // missing key
     QCOMPARE(form3->ScrollBar(5)->value(), 100);  // beyond the slider's range
     QCOMPARE(Sensors.Form3ScrollBar[4], 100);
     QCOMPARE(windows_.form4->ScrollBar(1)->value(), 0);
     QCOMPARE(windows_.form4->ScrollBar(2)->value(), 4095);
-    QCOMPARE(windows_.form4->ValueLabel(2)->text(), QStringLiteral("4095"));
+    QCOMPARE(PositionShown(windows_.form4->ValueLabel(2)), 4095);
   }
 
   void slidersStartAtTheDefaultsWithoutSmIni() {
@@ -400,11 +409,11 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     for (const char* handler : {"KORU1Click", "PressureSensors1Click", "NV6rt1Click"}) TriggerMenu(handler);
     QTRY_VERIFY(windows_.form5->isVisible());
     QCOMPARE(windows_.form3->ScrollBar(7)->value(), 777);
-    QCOMPARE(windows_.form3->ValueLabel(7)->text(), QStringLiteral("777"));
+    QCOMPARE(PositionShown(windows_.form3->ValueLabel(7)), 777);
     QVERIFY(windows_.form3->Image1()->IsOn());
     QCOMPARE(windows_.form4->ScrollBar(1)->value(), 3333);
     QCOMPARE(windows_.form5->ScrollBar(4)->value(), 45);
-    QCOMPARE(windows_.form5->ValueLabel(5)->text(), QStringLiteral("90"));
+    QCOMPARE(PositionShown(windows_.form5->ValueLabel(5)), 90);
     // Showing is not a slider move: the attitude sensor learns nothing.
     QCOMPARE(Air.NewAttitudeData, uint8_t{0});
     QCOMPARE(Air.AttitudeDataTimer, uint8_t{0});

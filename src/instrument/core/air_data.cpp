@@ -68,16 +68,7 @@ uint16_t ProbeCurve(const uint16_t* segments, const uint16_t* range, int step, u
 
 // Fuel flow sender pulses of EngineRecord1 into FuelFlow and the fuel totals.
 void TakeFuelFlowRecord() {
-  const bool turbine = OptionBit(4);
-  if (turbine) {
-    Air.FlowPulses = ReadLe16(Mailbox.EngineRecord1 + 1);
-  } else {
-    Air.FlowPulses = ReadLe16(Mailbox.EngineRecord1 + 3);
-    if (Air.FlowPulses > 1000)
-      Air.FlowPulses = 0;
-    else if (OptionBit(11))  // "Injector H"
-      Air.FlowPulses = static_cast<uint16_t>(1000 - Air.FlowPulses);
-  }
+  Air.FlowPulses = FlowPulsesFromRecord(Mailbox.EngineRecord1);
   if (Air.RecordInterval == 255 || Air.RecordInterval == 0) {
     // No measured interval: the pulses of this record are dropped.
     Air.FuelFlow = 0;
@@ -86,11 +77,8 @@ void TakeFuelFlowRecord() {
   }
   // A zero K-factor (erased settings) gives no flow and keeps the last
   // calculated fuel instead of dividing by zero.
-  const uint32_t divisor = turbine ? Cfg.E2FuelKFactor : Air.InjectorDivisor;
-  if (divisor != 0)
-    Air.FuelFlow = Saturate16(uint64_t{Air.FlowPulses} * (14400000u / Air.RecordInterval) / divisor);
-  else
-    Air.FuelFlow = 0;
+  const uint32_t divisor = FuelFlowDivisor();
+  Air.FuelFlow = FuelFlowFromPulses(Air.FlowPulses, Air.RecordInterval);
   Flight.FuelRemaining -= Air.FlowPulses;
   if (Flight.FuelRemaining < 0) Flight.FuelRemaining = 0;
   Flight.FuelUsed += Air.FlowPulses;
@@ -200,10 +188,8 @@ void TakeEngineInputsRecord() {
 int32_t AltitudeFromReading(int32_t r) { return AltitudePlus700(r, Core.Qnh, &Air.AltitudeSlope); }
 
 void UpdateAltitude() {
-  int32_t r = ReadChannel(0) + Cfg.E2AltimeterCal;
-  if (r < 0) r = 0;
-  Air.StaticReading = static_cast<uint16_t>(r);
-  const int32_t v = AltitudeFromReading(r);
+  Air.StaticReading = StaticReadingFromChannel(ReadChannel(0));
+  const int32_t v = AltitudeFromReading(Air.StaticReading);
   const int32_t s = static_cast<int32_t>(Air.AltitudeFilter / 8);
   if (v > s + 25 || v < s - 25) {
     if (Air.AltitudeOutCount < 255) ++Air.AltitudeOutCount;
@@ -251,9 +237,7 @@ void UpdateClimbRate() {
 }
 
 void UpdateAirspeed() {
-  uint32_t r = ReadChannel(3);
-  r = Cfg.E2AsiZero > r ? 0 : r - Cfg.E2AsiZero;
-  if (r > 32768) r = 0;
+  uint32_t r = PitotReadingFromChannel(ReadChannel(3));
   if (Air.FilterReset)
     Air.AirspeedFilter = static_cast<uint16_t>(4u * r);
   else
@@ -317,16 +301,14 @@ void UpdatePressures() {
     Air.FuelPressure = 0;
     return;
   }
-  int32_t r = Cfg.E2MapCal + static_cast<int32_t>(Air.MapInput);
-  if (r < 168) {
+  const int32_t r = ManifoldReading(Air.MapInput);
+  if (r < 0) {
     Air.ManifoldPressure = 0;
   } else {
-    r += 180;
     Air.MapFilter = (3u * Air.MapFilter + 4u * static_cast<uint32_t>(r)) / 4;
-    Air.ManifoldPressure = static_cast<uint16_t>((Air.MapFilter / 4) * 100 / 163);
+    Air.ManifoldPressure = ManifoldMillibar(Air.MapFilter / 4);
   }
-  if (ItemShown(kFuelPressureItem))
-    Air.FuelPressure = static_cast<uint8_t>(uint32_t{Air.FuelPressInput} * Cfg.E2FuelPressRange / 4096);
+  if (ItemShown(kFuelPressureItem)) Air.FuelPressure = FuelPressureFromInput(Air.FuelPressInput);
 }
 
 void UpdateTrueAirspeed() {
@@ -374,6 +356,59 @@ int32_t AltitudePlus700(int32_t r, uint16_t qnh, uint16_t* slope) {
   return v < 0 ? 0 : v;
 }
 
+uint16_t StaticReadingFromChannel(uint16_t channel) {
+  const int32_t r = channel + Cfg.E2AltimeterCal;
+  return static_cast<uint16_t>(r < 0 ? 0 : r);
+}
+
+uint16_t StaticPressureEighths(uint16_t staticReading) {
+  // Whole hPa first, then eighths like every other pressure of the instrument.
+  const uint32_t hectopascal = (static_cast<uint32_t>(staticReading) + 389) * 100 / 369;
+  const uint32_t eighths = hectopascal * 8;
+  return static_cast<uint16_t>(eighths > 0xFFFF ? 0xFFFF : eighths);
+}
+
+uint32_t PitotReadingFromChannel(uint16_t channel) {
+  uint32_t r = Cfg.E2AsiZero > channel ? 0 : channel - Cfg.E2AsiZero;
+  return r > 32768 ? 0 : r;
+}
+
+int32_t ManifoldReading(uint16_t input) {
+  const int32_t r = Cfg.E2MapCal + static_cast<int32_t>(input);
+  return r < 168 ? -1 : r + 180;
+}
+
+uint16_t ManifoldMillibar(uint32_t reading) { return static_cast<uint16_t>(reading * 100 / 163); }
+
+uint8_t FuelPressureFromInput(uint16_t input) {
+  return static_cast<uint8_t>(uint32_t{input} * Cfg.E2FuelPressRange / 4096);
+}
+
+uint16_t FlowPulsesFromRecord(const uint8_t* record) {
+  if (OptionBit(4)) return ReadLe16(record + 1);  // turbine sender
+  const uint16_t pulses = ReadLe16(record + 3);
+  if (pulses > 1000) return 0;
+  if (OptionBit(11)) return static_cast<uint16_t>(1000 - pulses);  // "Injector H"
+  return pulses;
+}
+
+uint32_t FuelFlowDivisor() { return OptionBit(4) ? Cfg.E2FuelKFactor : Air.InjectorDivisor; }
+
+uint16_t FuelFlowFromPulses(uint16_t pulses, uint8_t interval) {
+  const uint32_t divisor = FuelFlowDivisor();
+  if (divisor == 0 || interval == 0) return 0;
+  return Saturate16(uint64_t{pulses} * (14400000u / interval) / divisor);
+}
+
+uint32_t RpmFactorFor(uint8_t pulses) { return pulses ? (6000u / pulses) * 15586u : 0; }
+
+uint16_t EngineRpmFromPeriod(uint16_t period, uint32_t rpmFactor) {
+  // A zero period cannot come from the records; it counts as no pulses.
+  if (period > 30000 || period == 0) return 0;
+  const uint32_t rpm = rpmFactor / period;
+  return static_cast<uint16_t>(rpm > 9999 ? 9999 : rpm);
+}
+
 uint16_t AirspeedFromPitot(uint32_t r, uint16_t asiZero, uint8_t airspeedCal) {
   r = asiZero > r ? 0 : r - asiZero;
   if (r > 32768) r = 0;
@@ -397,7 +432,7 @@ bool RotorGaugeOnPage() { return ItemShown(kRpmItem) && (ItemVariant(kRpmItem) &
 void UpdatePulseFactors() {
   // A zero pulse setting (an erased or missing E2 image) gives no RPM rather
   // than a division by zero.
-  Air.RpmFactor = Cfg.E2RevCounterPulses ? (6000u / Cfg.E2RevCounterPulses) * 15586u : 0;
+  Air.RpmFactor = RpmFactorFor(Cfg.E2RevCounterPulses);
   Air.RotorFactor = Cfg.E2RotorPulses ? 9375000u / Cfg.E2RotorPulses : 0;
 }
 
@@ -444,24 +479,22 @@ uint16_t ProbeToTemp(uint8_t probeType, uint16_t reading) {
   }
 }
 
-void ApplyThermocouples(const uint16_t words[4], int first) {
-  for (int k = 0; k < 4; ++k) {
-    const int c = first + k;
-    if (c < Cfg.E2EgtChannels || Cfg.E2ProbeTypes[0] != kProbeThermocoupleJ)
-      Air.EngineTemps[c] = words[k];
-    else  // a CHT channel with J-type thermocouples
-      Air.EngineTemps[c] = static_cast<uint16_t>(uint32_t{words[k]} * 1000u / 1324u);
-  }
+uint16_t ThermocoupleTemp(int channel, uint16_t word) {
+  if (channel < Cfg.E2EgtChannels || Cfg.E2ProbeTypes[0] != kProbeThermocoupleJ) return word;
+  // A CHT channel with J-type thermocouples.
+  return static_cast<uint16_t>(uint32_t{word} * 1000u / 1324u);
 }
 
-void OilPressFromSender() {
-  const uint16_t r = Air.EngineInputs[6];
+void ApplyThermocouples(const uint16_t words[4], int first) {
+  for (int k = 0; k < 4; ++k) Air.EngineTemps[first + k] = ThermocoupleTemp(first + k, words[k]);
+}
+
+void OilPressFromSender() { Air.OilPressure = OilPressureFromReading(Air.EngineInputs[6]); }
+
+uint16_t OilPressureFromReading(uint16_t r) {
   const uint8_t sender = Cfg.E2OilPressSender;
-  if (sender < 1 || sender > kSenderSettings) {
-    // No sender chosen (erased settings): no reading.
-    Air.OilPressure = 0;
-    return;
-  }
+  // No sender chosen (erased settings): no reading.
+  if (sender < 1 || sender > kSenderSettings) return 0;
   uint16_t resistance;
   if (r >= 4095) {
     resistance = 0xFFFF;  // open circuit: beyond the top of the curve
@@ -469,10 +502,7 @@ void OilPressFromSender() {
     resistance = static_cast<uint16_t>(uint32_t{r} * 1000u / (4095u - r));
     resistance = static_cast<uint16_t>(uint32_t{resistance} * SenderScale[sender] / 95u);
   }
-  if (resistance < 50) {
-    Air.OilPressure = 0;
-    return;
-  }
+  if (resistance < 50) return 0;
   uint32_t p = 0;  // percent of full scale
   uint16_t prev = SenderCurve[0];
   for (int i = 1; i <= 10; ++i) {
@@ -484,14 +514,15 @@ void OilPressFromSender() {
     prev = SenderCurve[i];
   }
   const uint32_t scaled = p * Cfg.E2OilPressMax / 100u;
-  if (OptionBit(15))  // "INC with pressure"
-    Air.OilPressure = static_cast<uint16_t>(scaled);
-  else
-    Air.OilPressure = static_cast<uint16_t>(Cfg.E2OilPressMax - scaled);
+  if (OptionBit(15)) return static_cast<uint16_t>(scaled);  // "INC with pressure"
+  return static_cast<uint16_t>(Cfg.E2OilPressMax - scaled);
 }
 
 uint16_t TankContents(int tank) {
-  const uint16_t v = tank == 1 ? Air.FuelLevel1Reading : Air.FuelLevel2Reading;
+  return TankContentsAt(tank, tank == 1 ? Air.FuelLevel1Reading : Air.FuelLevel2Reading);
+}
+
+uint16_t TankContentsAt(int tank, uint16_t v) {
   const uint16_t* t = tank == 1 ? Cfg.E2Tank1Table : Cfg.E2Tank2Table;
   const uint32_t c = t[0];
   int q = 1;
@@ -615,14 +646,8 @@ void ProcessEngineData() {
 
 void HalfSecondUpdate() {
   if (!Air.DualPanelSlave) {
-    // Engine and rotor RPM (a zero period cannot come from the records; it
-    // counts as no pulses).
-    if (Air.RpmPeriod > 30000 || Air.RpmPeriod == 0) {
-      Air.EngineRpm = 0;
-    } else {
-      uint32_t rpm = Air.RpmFactor / Air.RpmPeriod;
-      Air.EngineRpm = static_cast<uint16_t>(rpm > 9999 ? 9999 : rpm);
-    }
+    // Engine and rotor RPM.
+    Air.EngineRpm = EngineRpmFromPeriod(Air.RpmPeriod, Air.RpmFactor);
     if (Cfg.E2RotorPulses < 300) {
       if (Air.FirstRotorPass || Air.RotorPeriod == 0)
         Air.RotorRpm = 0;

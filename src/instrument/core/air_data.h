@@ -134,6 +134,42 @@ int32_t AltitudePlus700(int32_t reading, uint16_t qnh, uint16_t* slope);
 // The airspeed conversion of a steady pitot channel reading: indicated
 // airspeed in mph (0 below 16).
 uint16_t AirspeedFromPitot(uint32_t reading, uint16_t asiZero, uint8_t airspeedCal);
+// Conversions of single sensor inputs into the values the items show; the
+// processing above and the sensor windows' value labels share them. They read
+// the settings (Cfg) as the processing does.
+//
+// Thermocouple channel 0..11's temperature in degrees C from its word.
+uint16_t ThermocoupleTemp(int channel, uint16_t word);
+// Oil pressure in tenths of a bar from the sender's reading.
+uint16_t OilPressureFromReading(uint16_t reading);
+// Contents in litres of tank 1 or 2 for a steady sender reading.
+uint16_t TankContentsAt(int tank, uint16_t reading);
+// Fuel flow sender pulses of a fuel flow record (type byte first).
+uint16_t FlowPulsesFromRecord(const uint8_t* record);
+// The divisor of the fuel flow sender's pulses (0: no flow can be worked out).
+uint32_t FuelFlowDivisor();
+// Fuel flow in hundredths of a litre per hour for `pulses` counted in
+// `interval` ticks.
+uint16_t FuelFlowFromPulses(uint16_t pulses, uint8_t interval);
+// RpmFactor for a number of rev counter pulses per revolution.
+uint32_t RpmFactorFor(uint8_t pulses);
+// Engine RPM (0..9999) for a rev counter period.
+uint16_t EngineRpmFromPeriod(uint16_t period, uint32_t rpmFactor);
+// Manifold pressure reading of the MAP input after its calibration; -1
+// below the sender's range (no pressure).
+int32_t ManifoldReading(uint16_t input);
+// Manifold pressure in millibar of a steady reading.
+uint16_t ManifoldMillibar(uint32_t reading);
+// Fuel pressure (tenths of a bar) of the fuel pressure input.
+uint8_t FuelPressureFromInput(uint16_t input);
+// The static pressure reading of analogue channel 0 after the altimeter
+// calibration.
+uint16_t StaticReadingFromChannel(uint16_t channel);
+// The static pressure reading as a pressure in 1/8 hPa (whole hPa).
+uint16_t StaticPressureEighths(uint16_t staticReading);
+// The pitot reading of analogue channel 3 above the airspeed zero.
+uint32_t PitotReadingFromChannel(uint16_t channel);
+
 // Floor of the square root of a 16-bit value.
 uint8_t IntegerSqrt(uint16_t x);
 // Floor of the square root of a 32-bit value.

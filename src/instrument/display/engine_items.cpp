@@ -549,8 +549,7 @@ void BlankWhenAlarm(uint16_t mask) {
 }
 
 Text40 TempText(uint16_t celsius) {
-  int32_t t = OptionBit(5) ? celsius : 9 * static_cast<int32_t>(celsius) / 5 + 32;
-  Text40 text = FormatInt(t, 3);
+  Text40 text = FormatInt(TempInDisplayUnit(celsius), 3);
   text.push(TempUnitSymbol());
   return text;
 }

@@ -210,10 +210,11 @@ Text40 FormatAmbientTemp(uint8_t raw, int width) {
   return t;
 }
 
-Text40 FormatEngineTemp(uint16_t celsius) {
-  int32_t shown = OptionBit(kOptCelsius) ? celsius : 9 * static_cast<int32_t>(celsius) / 5 + 32;
-  return FormatInt(shown, 4);
+int32_t TempInDisplayUnit(uint16_t celsius) {
+  return OptionBit(kOptCelsius) ? celsius : 9 * static_cast<int32_t>(celsius) / 5 + 32;
 }
+
+Text40 FormatEngineTemp(uint16_t celsius) { return FormatInt(TempInDisplayUnit(celsius), 4); }
 
 Text40 FormatAltitudeFeet(int32_t feet) { return FormatInt(AltitudeInDisplayUnit(feet), 5); }
 
@@ -315,7 +316,11 @@ Text40 FormatFuelLevel(uint16_t liters, int tank) {
 
 Text40 FormatFuelFlow() {
   if (!ItemShown(6) || Core.EngineDataTimeout == 0) return FromText(Text(Tx::FuelFlowNoData));
-  Text40 t = Decimal(ConvertFuelFlow(Air.FuelFlow));
+  return FormatFuelFlowValue(Air.FuelFlow);
+}
+
+Text40 FormatFuelFlowValue(uint16_t flow) {
+  Text40 t = Decimal(ConvertFuelFlow(flow));
   t.truncate(6);
   if (OptionBit(kOptLongFuelFlow)) {
     ZeroPad(t, 3);
@@ -418,12 +423,13 @@ Text40 FormatManifoldPressure(uint16_t millibar) {
   return t;
 }
 
-void FormatPressure(uint16_t tenthsBar) {
-  Text40& out = Lcd.TextBuffer;
+void FormatPressure(uint16_t tenthsBar) { Lcd.TextBuffer = PressureText(tenthsBar); }
+
+Text40 PressureText(uint16_t tenthsBar) {
   if (OptionBit(kOptPsi)) {
-    out = FormatInt(static_cast<int32_t>(static_cast<uint32_t>(tenthsBar) * 145u / 100u), 3);
+    Text40 out = FormatInt(static_cast<int32_t>(static_cast<uint32_t>(tenthsBar) * 145u / 100u), 3);
     out.push(PressureUnitSymbol());
-    return;
+    return out;
   }
   Text40 t = Decimal(tenthsBar);
   if (tenthsBar <= 100)
@@ -432,7 +438,7 @@ void FormatPressure(uint16_t tenthsBar) {
     t.truncate(t.size() - 1);
   ZeroPad(t, 3);
   t.push('b');
-  out = t;
+  return t;
 }
 
 void EngineUnitFailText(int len) {
@@ -471,6 +477,13 @@ uint8_t FuelUnitSymbol() {
 }
 
 uint8_t PressureUnitSymbol() { return OptionBit(kOptPsi) ? 176 : 'B'; }
+
+Tx AltitudeUnitWord() { return OptionBit(kOptFeet) ? Tx::UnitWordFeet : Tx::UnitWordMeters; }
+
+Tx SpeedUnitWord() {
+  if (OptionBit(kOptMiles)) return Tx::UnitWordMph;
+  return OptionBit(kOptKilometres) ? Tx::UnitWordKmh : Tx::UnitWordKnots;
+}
 
 // ---------------------------------------------------------------------------
 // Big digits

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/short_string.h"
+#include "text/texts.h"
 
 namespace kelva {
 
@@ -73,6 +74,8 @@ Text40 FormatFixed(uint32_t value);
 Text40 FormatRatio(uint16_t value, uint8_t prefix, int width);
 Text40 FormatVoltage(uint16_t tenths);
 Text40 FormatAmbientTemp(uint8_t raw, int width);
+// An engine temperature in the display unit (degrees C or F).
+int32_t TempInDisplayUnit(uint16_t celsius);
 Text40 FormatEngineTemp(uint16_t celsius);
 Text40 FormatAltitude(int which);
 // The altitude text of FormatAltitude for a given value in feet: display
@@ -87,12 +90,17 @@ uint32_t ConvertFuelVolume(uint32_t liters);
 uint32_t ConvertFuelFlow(uint32_t flow);
 Text40 FormatFuelLevel(uint16_t liters, int tank);
 Text40 FormatFuelFlow();
+// The fuel flow text of FormatFuelFlow for a flow in hundredths of a litre
+// per hour, whether or not the gauge is shown.
+Text40 FormatFuelFlowValue(uint16_t flow);
 Text40 FormatFuelUsed();
 Text40 FormatBaro(uint16_t eighths);
 Text40 FormatVerticalSpeed();
 Text40 FormatManifoldPressure(uint16_t millibar);
 // Writes the oil/fuel pressure text into TextBuffer.
 void FormatPressure(uint16_t tenthsBar);
+// The text FormatPressure writes, with its unit symbol.
+Text40 PressureText(uint16_t tenthsBar);
 // While engine data are lost: TextBuffer = "KORU  " / "Fail  " (blinking),
 // cut to len characters.
 void EngineUnitFailText(int len);
@@ -105,6 +113,9 @@ uint8_t TempUnitSymbol();
 uint8_t DistanceUnitSymbol();
 uint8_t FuelUnitSymbol();
 uint8_t PressureUnitSymbol();
+// The altitude and speed units as words (the readouts' unit words).
+Tx AltitudeUnitWord();
+Tx SpeedUnitWord();
 
 // Big digits and drawing.
 void CenterDigits();

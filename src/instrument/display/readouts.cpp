@@ -104,11 +104,7 @@ void UpdateDensityAlt() {
 }
 
 void UpdateAirPressure() {
-  // The static pressure reading in whole hPa, handed to the formatter in
-  // eighths like every other pressure of the instrument.
-  const uint32_t hectopascal = (static_cast<uint32_t>(Air.StaticReading) + 389) * 100 / 369;
-  const uint32_t eighths = hectopascal * 8;
-  Buffer() = FormatBaro(static_cast<uint16_t>(eighths > 0xFFFF ? 0xFFFF : eighths));
+  Buffer() = FormatBaro(StaticPressureEighths(Air.StaticReading));
   Show(kItemAirPressure);
 }
 
@@ -250,12 +246,9 @@ void DrawQnh() {
   Show(kItemQnh);
 }
 
-void DrawAltUnitWord() { UnitWord(kItemAltUnitWord, OptionBit(0) ? Tx::UnitWordFeet : Tx::UnitWordMeters); }
+void DrawAltUnitWord() { UnitWord(kItemAltUnitWord, AltitudeUnitWord()); }
 
-void DrawAsiUnitWord() {
-  Tx word = OptionBit(2) ? Tx::UnitWordMph : (OptionBit(3) ? Tx::UnitWordKmh : Tx::UnitWordKnots);
-  UnitWord(kItemAsiUnitWord, word);
-}
+void DrawAsiUnitWord() { UnitWord(kItemAsiUnitWord, SpeedUnitWord()); }
 
 void DrawVsiUnitWord() { UnitWord(kItemVsiUnitWord, OptionBit(0) ? Tx::UnitWordFpm : Tx::UnitWordMps); }
 

@@ -67,11 +67,8 @@ void PostEngineUnitRecords() {
   PutWord(Mailbox.EngineRecord5, 9, Slider(19));
   PutWord(Mailbox.EngineRecord5, 11, Slider(21));
   Mailbox.EngineRecord5[0] = 5;
-  // Rev counter period, never below 100.
-  int32_t period = Slider(20) * 10;
-  if (period < 100) period = 100;
   Mailbox.EngineRecord3[0] = 3;
-  PutWord(Mailbox.EngineRecord3, 1, period);
+  PutWord(Mailbox.EngineRecord3, 1, RevCounterPeriod(Slider(20)));
   Mailbox.EngineRecord4[0] = 4;
   for (int k = 0; k < 4; ++k) PutWord(Mailbox.EngineRecord4, 1 + 2 * k, Slider(5 + k));
   Mailbox.EngineRecord1[0] = 1;
@@ -79,6 +76,11 @@ void PostEngineUnitRecords() {
   // Hand the records over as just arrived.
   EngineRecordsArrived();
   PostGForce(260);  // 1.01 g
+}
+
+int32_t RevCounterPeriod(int32_t position) {
+  const int32_t period = position * 10;
+  return period < 100 ? 100 : period;
 }
 
 void Form3Button1Click() { Sensors.EngineUnitOn = Sensors.EngineUnitOn ? 0 : 1; }

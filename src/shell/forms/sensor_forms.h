@@ -35,6 +35,9 @@ void EngineUnitStep();
 // The five records of the sliders' current positions, handed over as just
 // arrived (what EngineUnitStep sends while the unit is on).
 void PostEngineUnitRecords();
+// The rev counter period the unit sends for the rev counter slider's
+// position: ten times the position, never below 100.
+int32_t RevCounterPeriod(int32_t position);
 // TForm3.Button1 ("Switch KORU on/off").
 void Form3Button1Click();
 

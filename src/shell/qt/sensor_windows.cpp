@@ -1,6 +1,8 @@
 #include "shell/qt/sensor_windows.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadialGradient>
@@ -50,18 +52,15 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, Qt:
   return label;
 }
 
-// The number shown beside a slider.
+// The value shown beside a slider.
 QLabel* MakeValueLabel(QWidget* parent, int n, Qt::Alignment alignment) {
   return MakeLabel(parent, ControlName("ScrollBar", n) + QStringLiteral("Value"), QString(), alignment);
 }
 
-void ShowValue(QLabel* label, int value) { label->setText(QString::number(value)); }
-
 // Sets a scroll bar from the model without running its change handler.
-void SetQuietly(QScrollBar* bar, QLabel* value, int position) {
+void SetQuietly(QScrollBar* bar, int position) {
   const QSignalBlocker block(bar);
   bar->setValue(position);
-  ShowValue(value, bar->value());
 }
 
 }  // namespace
@@ -91,10 +90,20 @@ void StatusLamp::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------------------
 
-SensorWindow::SensorWindow(QWidget* owner, const char* name, QSize size)
-    : QWidget(owner, Qt::Window), pollTimer_(new QTimer(this)) {
+SensorWindow::SensorWindow(QWidget* owner, const char* name, QSize size, SensorWindowId id, int firstSlider,
+                           int lastSlider)
+    : QWidget(owner, Qt::Window),
+      pollTimer_(new QTimer(this)),
+      editor_(new QLineEdit(this)),
+      id_(id),
+      firstSlider_(firstSlider),
+      lastSlider_(lastSlider) {
   setObjectName(QString::fromLatin1(name));
   setFixedSize(size);
+  editor_->setObjectName(QStringLiteral("ValueEditor"));
+  editor_->hide();
+  editor_->installEventFilter(this);
+  connect(editor_, &QLineEdit::returnPressed, this, [this] { FinishEdit(true); });
   pollTimer_->setInterval(kPollIntervalMs);
   connect(pollTimer_, &QTimer::timeout, this, [this] {
     // While a flight replay or FlightGear moves the sliders, they follow.
@@ -102,7 +111,85 @@ SensorWindow::SensorWindow(QWidget* owner, const char* name, QSize size)
       Refresh();
     else
       Poll();
+    ShowValues();
   });
+}
+
+void SensorWindow::ShowValue(int n) {
+  QLabel* label = ValueLabel(n);
+  QScrollBar* bar = ScrollBar(n);
+  if (!label || !bar) return;
+  const SliderValue value = SliderValueAt(id_, n, bar->value());
+  const QString text = ToQString(value.text);
+  if (label->text() != text) label->setText(text);
+  QString tip = ToQString(value.detail);
+  tip += QLatin1Char('\n') + QtText(Tx::SensorSliderPosition) + QString::number(bar->value());
+  tip += QLatin1Char('\n') + QtText(Tx::SensorTypeValueHint);
+  if (label->toolTip() != tip) label->setToolTip(tip);
+}
+
+void SensorWindow::ShowValues() {
+  for (int n = firstSlider_; n <= lastSlider_; ++n) ShowValue(n);
+}
+
+void SensorWindow::WatchValue(int n) {
+  QLabel* label = ValueLabel(n);
+  label->setProperty("slider", n);
+  label->installEventFilter(this);
+}
+
+void SensorWindow::EditValue(int n) {
+  QLabel* label = ValueLabel(n);
+  QScrollBar* bar = ScrollBar(n);
+  if (!label || !bar) return;
+  editing_ = n;
+  // The field covers the value's first line, at least as wide as a number.
+  QRect place = label->geometry();
+  const int height = editor_->sizeHint().height();
+  const int width = qMax(place.width(), 64);
+  if (place.width() < width) place.setLeft(qMax(0, place.right() - width + 1));
+  place.setWidth(qMin(width, this->width() - place.left()));
+  place.setHeight(height);
+  editor_->setGeometry(place);
+  const SliderValue value = SliderValueAt(id_, n, bar->value());
+  editor_->setText(value.hasNumber ? QString::number(value.number) : QString());
+  editor_->selectAll();
+  editor_->show();
+  editor_->raise();
+  editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void SensorWindow::FinishEdit(bool apply) {
+  const int n = editing_;
+  if (n == 0) return;
+  editing_ = 0;
+  QScrollBar* bar = ScrollBar(n);
+  double typed = 0;
+  int32_t position = 0;
+  if (apply && ParseTypedNumber(FromQString(editor_->text()), typed) &&
+      SliderPositionFor(id_, n, typed, bar->value(), position))
+    bar->setValue(position);  // as a move by the user: the slider's handler runs
+  editor_->hide();
+  bar->setFocus(Qt::OtherFocusReason);
+}
+
+bool SensorWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      FinishEdit(false);
+      return true;
+    }
+    if (event->type() == QEvent::FocusOut && editing_ != 0) FinishEdit(false);
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    const QVariant n = watched->property("slider");
+    if (n.isValid()) {
+      EditValue(n.toInt());
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void SensorWindow::showEvent(QShowEvent* event) {
@@ -145,12 +232,17 @@ struct SliderColumn {
 };
 constexpr SliderColumn kForm3Left = {8, 208, 8, 38, 16};
 constexpr SliderColumn kForm3Right = {481, 135, 8, 50, 30};
-constexpr int kValueWidth = 38;
+// The left column shows the value at the right end of the caption's line and
+// gives the slider the whole width; the right column, narrower, shows it
+// beside the slider.
+constexpr int kForm3LeftValueWidth = 84;
+constexpr int kForm3RightValueWidth = 66;
+constexpr int kValueWidth = 38;  // the attitude window's values
 
 }  // namespace
 
 TForm3::TForm3(QWidget* owner)
-    : SensorWindow(owner, "Form3", QSize(kWidth, kHeight)),
+    : SensorWindow(owner, "Form3", QSize(kWidth, kHeight), SensorWindowId::EngineUnit, 1, kSliderCount),
       image1_(new EngineUnitPicture(this)),
       button1_(new QPushButton(QtText(Tx::KoruWindowSwitch), this)) {
   setWindowTitle(QtText(Tx::KoruWindowCaption));
@@ -168,15 +260,24 @@ TForm3::TForm3(QWidget* owner)
     QLabel* label = MakeLabel(this, ControlName("ScrollBar", n) + QStringLiteral("Label"),
                               QtText(kForm3Labels[n - 1]), Qt::AlignLeft | Qt::AlignBottom);
     label->setWordWrap(!left);
-    label->setGeometry(column.left, y, column.width, column.labelHeight);
     const int barTop = y + column.labelHeight + 1;
     QScrollBar* bar = MakeScrollBar(this, Qt::Horizontal, n, 0, Form3SliderMax(n - 1));
-    bar->setGeometry(column.left, barTop, column.width - kValueWidth - 4, kScrollBarThickness);
-    label->setBuddy(bar);
     QLabel* value = MakeValueLabel(this, n, Qt::AlignRight | Qt::AlignVCenter);
-    value->setGeometry(column.left + column.width - kValueWidth, barTop, kValueWidth, kScrollBarThickness);
+    if (left) {
+      label->setGeometry(column.left, y, column.width - kForm3LeftValueWidth - 2, column.labelHeight);
+      value->setGeometry(column.left + column.width - kForm3LeftValueWidth, y, kForm3LeftValueWidth,
+                         column.labelHeight);
+      bar->setGeometry(column.left, barTop, column.width, kScrollBarThickness);
+    } else {
+      label->setGeometry(column.left, y, column.width, column.labelHeight);
+      bar->setGeometry(column.left, barTop, column.width - kForm3RightValueWidth - 2, kScrollBarThickness);
+      value->setGeometry(column.left + column.width - kForm3RightValueWidth, barTop, kForm3RightValueWidth,
+                         kScrollBarThickness);
+    }
+    label->setBuddy(bar);
     scrollBars_[n - 1] = bar;
     values_[n - 1] = value;
+    WatchValue(n);
     connect(bar, &QScrollBar::valueChanged, this, [this, n](int position) { ScrollBarChange(n, position); });
   }
   Refresh();
@@ -187,7 +288,8 @@ QScrollBar* TForm3::ScrollBar(int n) const { return n >= 1 && n <= kSliderCount 
 QLabel* TForm3::ValueLabel(int n) const { return n >= 1 && n <= kSliderCount ? values_[n - 1] : nullptr; }
 
 void TForm3::Refresh() {
-  for (int n = 1; n <= kSliderCount; ++n) SetQuietly(scrollBars_[n - 1], values_[n - 1], Sensors.Form3ScrollBar[n - 1]);
+  for (int n = 1; n <= kSliderCount; ++n) SetQuietly(scrollBars_[n - 1], Sensors.Form3ScrollBar[n - 1]);
+  ShowValues();
   Poll();
 }
 
@@ -195,7 +297,7 @@ void TForm3::Poll() { image1_->SetOn(Sensors.EngineUnitOn != 0); }
 
 void TForm3::ScrollBarChange(int n, int position) {
   Sensors.Form3ScrollBar[n - 1] = position;
-  ShowValue(values_[n - 1], position);
+  ShowValue(n);
 }
 
 void TForm3::Button1Click() {
@@ -212,10 +314,12 @@ constexpr int kForm4ColumnWidth = 139;
 constexpr int kForm4ColumnPitch = 147;
 constexpr int kForm4LabelHeight = 34;
 constexpr int kForm4BarTop = 48;
-constexpr int kForm4BarLength = 252;
+constexpr int kForm4BarLength = 236;
+constexpr int kForm4ValueHeight = 36;  // two lines: the static slider's altitude and pressure
 }  // namespace
 
-TForm4::TForm4(QWidget* owner) : SensorWindow(owner, "Form4", QSize(kWidth, kHeight)) {
+TForm4::TForm4(QWidget* owner)
+    : SensorWindow(owner, "Form4", QSize(kWidth, kHeight), SensorWindowId::Pressure, 1, kSliderCount) {
   setWindowTitle(QtText(Tx::PressureWindowCaption));
   for (int n = 1; n <= kSliderCount; ++n) {
     const int left = 8 + (n - 1) * kForm4ColumnPitch;
@@ -228,9 +332,10 @@ TForm4::TForm4(QWidget* owner) : SensorWindow(owner, "Form4", QSize(kWidth, kHei
                      kForm4BarLength);
     label->setBuddy(bar);
     QLabel* value = MakeValueLabel(this, n, Qt::AlignHCenter | Qt::AlignTop);
-    value->setGeometry(left, kForm4BarTop + kForm4BarLength + 6, kForm4ColumnWidth, 18);
+    value->setGeometry(left, kForm4BarTop + kForm4BarLength + 4, kForm4ColumnWidth, kForm4ValueHeight);
     scrollBars_[n - 1] = bar;
     values_[n - 1] = value;
+    WatchValue(n);
     connect(bar, &QScrollBar::valueChanged, this, [this, n](int position) { ScrollBarChange(n, position); });
   }
   Refresh();
@@ -241,13 +346,14 @@ QScrollBar* TForm4::ScrollBar(int n) const { return n >= 1 && n <= kSliderCount 
 QLabel* TForm4::ValueLabel(int n) const { return n >= 1 && n <= kSliderCount ? values_[n - 1] : nullptr; }
 
 void TForm4::Refresh() {
-  for (int n = 1; n <= kSliderCount; ++n) SetQuietly(scrollBars_[n - 1], values_[n - 1], Adc.PressureSlider[n - 1]);
+  for (int n = 1; n <= kSliderCount; ++n) SetQuietly(scrollBars_[n - 1], Adc.PressureSlider[n - 1]);
+  ShowValues();
 }
 
 void TForm4::ScrollBarChange(int n, int position) {
   // The instrument reads these positions whenever it measures.
   Adc.PressureSlider[n - 1] = position;
-  ShowValue(values_[n - 1], position);
+  ShowValue(n);
 }
 
 // ---------------------------------------------------------------------------
@@ -280,7 +386,7 @@ constexpr int kForm5PitchBarLength = 202;
 }  // namespace
 
 TForm5::TForm5(QWidget* owner)
-    : SensorWindow(owner, "Form5", QSize(kWidth, kHeight)),
+    : SensorWindow(owner, "Form5", QSize(kWidth, kHeight), SensorWindowId::Attitude, 1, 5),
       button1_(new QPushButton(QtText(Tx::Nv6rtWindowOnOff), this)),
       lamp_(new StatusLamp(this)) {
   setWindowTitle(QtText(Tx::Nv6rtWindowCaption));
@@ -314,8 +420,10 @@ TForm5::TForm5(QWidget* owner)
   scrollBars_[kForm5PitchControl] = pitch;
   values_[kForm5PitchControl] = pitchValue;
 
-  for (int n = 1; n <= 5; ++n)
+  for (int n = 1; n <= 5; ++n) {
     connect(scrollBars_[n], &QScrollBar::valueChanged, this, [this, n](int position) { ScrollBarChange(n, position); });
+    WatchValue(n);
+  }
 
   button1_->setObjectName(QStringLiteral("Button1"));
   button1_->setGeometry(kForm5RowLeft, kHeight - 8 - 30, 100, 30);
@@ -330,7 +438,8 @@ QScrollBar* TForm5::ScrollBar(int n) const { return n >= 1 && n <= 5 ? scrollBar
 QLabel* TForm5::ValueLabel(int n) const { return n >= 1 && n <= 5 ? values_[n] : nullptr; }
 
 void TForm5::Refresh() {
-  for (int n = 1; n <= 5; ++n) SetQuietly(scrollBars_[n], values_[n], Sensors.Form5ScrollBar[n]);
+  for (int n = 1; n <= 5; ++n) SetQuietly(scrollBars_[n], Sensors.Form5ScrollBar[n]);
+  ShowValues();
   Poll();
 }
 
@@ -340,7 +449,7 @@ void TForm5::Poll() { lamp_->SetLit(Air.AttitudeSensorOn != 0); }
 
 void TForm5::ScrollBarChange(int n, int position) {
   Form5ScrollBarChange(n, position);
-  ShowValue(values_[n], Sensors.Form5ScrollBar[n]);
+  ShowValue(n);
 }
 
 void TForm5::Button1Click() {

@@ -10,7 +10,10 @@
 
 #include <QWidget>
 
+#include "shell/forms/sensor_values.h"
+
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QTimer;
@@ -40,7 +43,11 @@ class StatusLamp : public QWidget {
 };
 
 // What the sensor windows share: a fixed size, reading `Sensors` when shown,
-// and a slow poll of the state that can change without the window (a lamp).
+// a slow poll of the state that can change without the window (a lamp, the
+// instrument's units), and beside every slider the value the instrument works
+// out from it. Double-clicking a value opens a small field over it: a number
+// typed there and confirmed with Enter moves the slider to the position whose
+// value is nearest; Escape or leaving the field drops it.
 class SensorWindow : public QWidget {
   Q_OBJECT
 
@@ -48,16 +55,37 @@ class SensorWindow : public QWidget {
   // Sets the slider positions and lamps from the current state, without
   // running any change handler.
   virtual void Refresh() = 0;
+  // n as the window numbers its sliders; null for a number it does not have.
+  virtual QScrollBar* ScrollBar(int n) const = 0;
+  virtual QLabel* ValueLabel(int n) const = 0;
+  // The field for typed values (hidden unless a value is being typed).
+  QLineEdit* ValueEditor() const { return editor_; }
+  // Opens the field over slider n's value, as a double-click does.
+  void EditValue(int n);
 
  protected:
-  SensorWindow(QWidget* owner, const char* name, QSize size);
+  SensorWindow(QWidget* owner, const char* name, QSize size, SensorWindowId id, int firstSlider, int lastSlider);
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Called while shown, a few times a second.
   virtual void Poll() {}
+  // Slider n's value label from its current position.
+  void ShowValue(int n);
+  // Every value label again (the units may have changed).
+  void ShowValues();
+  // Makes slider n's value label open the field on a double-click.
+  void WatchValue(int n);
 
  private:
+  void FinishEdit(bool apply);
+
   QTimer* pollTimer_;
+  QLineEdit* editor_;
+  SensorWindowId id_;
+  int firstSlider_;
+  int lastSlider_;
+  int editing_ = 0;  // the slider whose value is being typed, 0 none
 };
 
 // Engine data unit window: the unit's picture, its on/off button and 21
@@ -74,8 +102,8 @@ class TForm3 : public SensorWindow {
 
   void Refresh() override;
   // n = 1..21.
-  QScrollBar* ScrollBar(int n) const;
-  QLabel* ValueLabel(int n) const;
+  QScrollBar* ScrollBar(int n) const override;
+  QLabel* ValueLabel(int n) const override;
   QPushButton* Button1() const { return button1_; }
   EngineUnitPicture* Image1() const { return image1_; }
 
@@ -105,8 +133,8 @@ class TForm4 : public SensorWindow {
 
   void Refresh() override;
   // n = 1..2.
-  QScrollBar* ScrollBar(int n) const;
-  QLabel* ValueLabel(int n) const;
+  QScrollBar* ScrollBar(int n) const override;
+  QLabel* ValueLabel(int n) const override;
 
  private:
   void ScrollBarChange(int n, int position);
@@ -130,8 +158,8 @@ class TForm5 : public SensorWindow {
   void Refresh() override;
   // Control number 1..5 (ScrollBar1 rate of turn, 2 bank, 3 slip, 4 pitch,
   // 5 heading).
-  QScrollBar* ScrollBar(int n) const;
-  QLabel* ValueLabel(int n) const;
+  QScrollBar* ScrollBar(int n) const override;
+  QLabel* ValueLabel(int n) const override;
   QPushButton* Button1() const { return button1_; }
   StatusLamp* SensorLamp() const { return lamp_; }
 

@@ -219,7 +219,7 @@ void ApplyFlightValues(const FlightSample& v, bool postEngineRecords) {
   if (v.Has(kFieldRpm)) {
     // The rev counter slider is the period in tens: rpm = RpmFactor / period.
     uint32_t factor = Air.RpmFactor;
-    if (factor == 0 && Cfg.E2RevCounterPulses != 0) factor = (6000u / Cfg.E2RevCounterPulses) * 15586u;
+    if (factor == 0) factor = RpmFactorFor(Cfg.E2RevCounterPulses);
     const double rpm = v.value[kFieldRpm];
     SetEngineSlider(20, rpm < 1 || factor == 0 ? Form3SliderMax(19) : Round(factor / (rpm * 10)));
   }

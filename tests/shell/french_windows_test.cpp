@@ -12,13 +12,17 @@
 #include "shell/qt/main_window.h"
 #include "shell/qt/sensor_windows.h"
 #include "shell_test_support.h"
-#include "text/french_table.h"
+// moc cannot follow the text table's generated enum; the compiler reads it.
+#ifndef Q_MOC_RUN
+#include "shell/qt/qt_text.h"
+#endif
 
 using namespace kelva;
 
 namespace {
 
-QString French(Tx id) { return ToQString(kFrenchTable[static_cast<std::size_t>(id)].text); }
+// This program is linked with the French table: Text gives the French texts.
+QString French(Tx id) { return QtText(id); }
 
 // The width a control's text needs: the accelerator's '&' takes no room.
 int TextWidth(const QWidget* widget, QString text) {
@@ -46,6 +50,7 @@ class FrenchWindowsTest : public QObject, public testing::ShellRun {
     QVERIFY2(titles.contains(French(Tx::MenuFile)), qPrintable(titles.join(QLatin1Char(','))));
     QVERIFY2(titles.contains(French(Tx::MenuSimulate)), qPrintable(titles.join(QLatin1Char(','))));
     QVERIFY(!titles.contains(QStringLiteral("&File")));
+    QCOMPARE(French(Tx::MenuFile), QStringLiteral("&Fich"));
   }
 
   // Every window the program makes, shown once: no text runs past its control.
@@ -55,20 +60,28 @@ class FrenchWindowsTest : public QObject, public testing::ShellRun {
     CreateFlightWindows(*host_, form_.get());
     ShowMainWindow();
     QStringList overflowing;
+    QStringList windowNames;
+    int checked = 0;
     QList<QWidget*> windows{form_.get()};
     for (QWidget* child : form_->findChildren<QWidget*>())
       if (child->isWindow()) windows << child;
     for (QWidget* window : windows) {
       window->show();
       QCoreApplication::processEvents();
+      windowNames << window->objectName();
       for (QLabel* label : window->findChildren<QLabel*>()) {
         if (label->wordWrap() || label->text().isEmpty() || !label->isVisible()) continue;
+        // The status bar's message line takes what room is left, in every
+        // edition: it is cut at the window's edge by design.
+        if (label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) continue;
+        ++checked;
         if (TextWidth(label, label->text()) > label->contentsRect().width())
           overflowing << window->objectName() + QLatin1Char('.') + label->objectName() + QStringLiteral(": ") + label->text();
       }
       for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (button->text().isEmpty() || !button->isVisible()) continue;
         // Check boxes and radio buttons carry their indicator left of the text.
+        ++checked;
         const int room = button->inherits("QPushButton") ? button->width() : button->width() - 16;
         if (TextWidth(button, button->text()) > room)
           overflowing << window->objectName() + QLatin1Char('.') + button->objectName() + QStringLiteral(": ") + button->text();
@@ -79,6 +92,11 @@ class FrenchWindowsTest : public QObject, public testing::ShellRun {
       }
       if (window != form_.get()) window->hide();
     }
+    // The sensor windows, the designer, the port dialog and the update window
+    // were all looked at.
+    for (const char* name : {"Form3", "Form4", "Form5", "Form6", "Form7", "Form8"})
+      QVERIFY2(windowNames.contains(QLatin1String(name)), qPrintable(windowNames.join(QLatin1Char(','))));
+    QVERIFY2(checked > 40, qPrintable(QString::number(checked)));
     QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join(QLatin1Char('\n'))));
   }
 };

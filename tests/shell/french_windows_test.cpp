@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -67,6 +68,12 @@ class FrenchWindowsTest : public QObject, public testing::ShellRun {
       if (child->isWindow()) windows << child;
     for (QWidget* window : windows) {
       window->show();
+      // Texts set while the window was hidden (the status fields) are laid
+      // out before they are measured.
+      QCoreApplication::processEvents();
+      for (QWidget* widget : window->findChildren<QWidget*>())
+        if (widget->layout()) widget->layout()->activate();
+      if (window->layout()) window->layout()->activate();
       QCoreApplication::processEvents();
       windowNames << window->objectName();
       for (QLabel* label : window->findChildren<QLabel*>()) {

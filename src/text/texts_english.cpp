@@ -1,20 +1,9 @@
-#include "text/texts.h"
+// The English edition's texts. Linked into the English programs; the French
+// programs link texts_french.cpp in its place.
+#include "text/english_table.h"
 
 namespace kelva {
-namespace {
 
-constexpr std::string_view kEnglish[] = {
-#define KELVA_TEXT(id, text) std::string_view(text, sizeof(text) - 1),
-#include "text/english/all.inc"
-#undef KELVA_TEXT
-};
-static_assert(sizeof(kEnglish) / sizeof(kEnglish[0]) == static_cast<std::size_t>(Tx::Count),
-              "every text identifier has an English text");
-
-}  // namespace
-
-#if defined(KELVA_EDITION_english)
-std::string_view Text(Tx id) { return kEnglish[static_cast<std::size_t>(id)]; }
-#endif
+std::string_view Text(Tx id) { return kEnglishTexts[static_cast<std::size_t>(id)]; }
 
 }  // namespace kelva

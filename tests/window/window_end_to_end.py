@@ -1,0 +1,457 @@
+#!/usr/bin/env python3
+"""The desktop program end to end in a real X server.
+
+Starts kelvamqt under Xvfb with a data folder of its own and the window at
+zoom 2, then works it as a user does, with xdotool: switches the instrument
+on from the menu, presses bezel keys with the mouse and the keyboard, walks
+into the instrument's menu and out, moves the static-pressure slider (the
+altitude changes), drags an item in the panel designer, saves and loads a
+panel, and closes the window while a menu is open. The LCD of the window is
+then compared, pixel for pixel, with the screenshot of the headless runner
+after the same steps.
+
+Screenshots of a failing run stay in the output folder (next to the test
+log). Without Xvfb, xdotool or ImageMagick the test is skipped with a notice
+(exit status 77), except in CI, where it fails.
+"""
+
+import argparse
+import ctypes
+import os
+import pty
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+ZOOM = 2
+LCD_WIDTH, LCD_HEIGHT = 320, 240
+LCD_BACKGROUND = bytes((0xC0, 0xC0, 0xC0))
+# The menus are worked with the keyboard: Alt and the menu's letter opens it
+# with its first entry chosen, Down moves on, Return takes the entry.
+# Places of the main window's parts at zoom 1, in its client area.
+LCD_LEFT, LCD_TOP = 147, 88
+KEY_WIDTH, KEY_HEIGHT = 57, 49
+KEY_SELECT = (501, 158)  # the select key (keyboard: Return)
+# The pressure sensors window: the static (absolute) pressure slider.
+STATIC_SLIDER = (8 + 139 // 2, 48 + 30)
+# The panel designer: its move-mode button.
+DESIGNER_MOVE_BUTTON = (328 + 20, 336 + 10)
+MAIN_TITLE = "Kelva Solvane QT panel designer"
+PRESSURE_TITLE = "Simulated pressure sensors"
+DESIGNER_TITLE = "Panel designer"
+SAVE_TITLE = "Enter filename to save panel configuration file as"
+LOAD_TITLE = "Select panel configuration file to load"
+PRESSURE_MAX = 4095
+
+
+class Failure(Exception):
+    pass
+
+
+class Session:
+    """Xvfb, the program in it, and the tools that drive and read it."""
+
+    def __init__(self, work, output):
+        self.work = work
+        self.output = output
+        self.shots = []
+        self.xvfb = None
+        self.program = None
+        self.env = None
+
+    # -- the X server -------------------------------------------------------
+    def start_x(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "2400x1500x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as stream:
+            display = stream.readline().strip()
+        if not display:
+            raise Failure("Xvfb did not start")
+        self.env = dict(os.environ)
+        self.env.update({
+            "DISPLAY": ":" + display,
+            "QT_QPA_PLATFORM": "xcb",
+            "HOME": self.work,
+            "XDG_RUNTIME_DIR": self.work,
+            "LANG": "C.UTF-8",
+        })
+        for name in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "WAYLAND_DISPLAY"):
+            self.env.pop(name, None)
+
+    def stop(self):
+        if self.program and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+
+    # -- tools ---------------------------------------------------------------
+    def run(self, *args, timeout=20):
+        result = subprocess.run(list(args), env=self.env, capture_output=True, text=True, timeout=timeout)
+        if result.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(args), result.stderr.strip()))
+        return result.stdout
+
+    def xdo(self, *args):
+        return self.run("xdotool", *[str(a) for a in args])
+
+    def find_window(self, title, timeout=15):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=self.env,
+                                    capture_output=True, text=True)
+            ids = result.stdout.split()
+            if ids:
+                return ids[-1]
+            self.check_running()
+            time.sleep(0.1)
+        raise Failure("no window \"%s\" appeared" % title)
+
+    def geometry(self, window):
+        values = {}
+        for line in self.xdo("getwindowgeometry", "--shell", window).split():
+            key, _, value = line.partition("=")
+            values[key] = int(value)
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def check_running(self):
+        if self.program and self.program.poll() is not None:
+            raise Failure("the program ended early with status %d" % self.program.returncode)
+
+    def shot(self, window, name):
+        """Picture of a window: (width, height, RGB bytes); kept as PNG."""
+        png = os.path.join(self.output, name + ".png")
+        self.run("import", "-display", self.env["DISPLAY"], "-window", window, png)
+        self.shots.append(png)
+        return read_rgb(png, self.env)
+
+    # -- input ---------------------------------------------------------------
+    def focus(self, window):
+        self.xdo("windowfocus", "--sync", window)
+        time.sleep(0.1)
+
+    def keys(self, window, *keys, pause=0.3):
+        self.focus(window)
+        for key in keys:
+            self.xdo("keydown", key)
+            time.sleep(0.1)
+            self.xdo("keyup", key)
+            time.sleep(pause)
+
+    def type_text(self, window, text):
+        self.focus(window)
+        self.xdo("type", "--delay", "20", text)
+        time.sleep(0.2)
+        self.keys(window, "Return")
+
+    def click(self, window, x, y, hold=0.1):
+        self.xdo("mousemove", "--window", window, x, y)
+        time.sleep(0.05)
+        self.xdo("mousedown", "1")
+        time.sleep(hold)
+        self.xdo("mouseup", "1")
+        time.sleep(0.3)
+
+    def mouse_away(self):
+        self.xdo("mousemove", "2390", "1490")
+        time.sleep(0.2)
+
+    def close_window(self, window):
+        """Asks the window to close as the window manager's close button does."""
+        send_delete_window(self.env["DISPLAY"], int(window))
+
+
+def read_rgb(png, env):
+    raw = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], env=env, capture_output=True, check=True).stdout
+    size = subprocess.run(["identify", "-format", "%w %h", png], env=env, capture_output=True, text=True,
+                          check=True).stdout.split()
+    width, height = int(size[0]), int(size[1])
+    if len(raw) != width * height * 3:
+        raise Failure("cannot read " + png)
+    return width, height, raw
+
+
+def send_delete_window(display, window):
+    """WM_DELETE_WINDOW to `window`, through Xlib (there is no window manager)."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise Failure("cannot open the display " + display)
+    event = Event()
+    event.client.type = 33  # ClientMessage
+    event.client.window = window
+    event.client.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+    event.client.format = 32
+    event.client.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+    event.client.data[1] = 0  # CurrentTime
+    x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(connection)
+    x11.XCloseDisplay(connection)
+
+
+def find_lcd(width, height, rgb):
+    """The LCD in a window picture: the bounding box of its background colour.
+
+    Before the instrument is switched on the LCD is background all over, and
+    nothing else in the window has that colour."""
+    top = bottom = left = right = None
+    stride = width * 3
+    for y in range(height):
+        row = rgb[y * stride:(y + 1) * stride]
+        first = row.find(LCD_BACKGROUND)
+        while first >= 0 and first % 3:
+            first = row.find(LCD_BACKGROUND, first + 1)
+        if first < 0:
+            continue
+        last = row.rfind(LCD_BACKGROUND)
+        while last >= 0 and last % 3:
+            last = row.rfind(LCD_BACKGROUND, 0, last + 2)
+        if top is None:
+            top = y
+        bottom = y
+        left = first // 3 if left is None else min(left, first // 3)
+        right = last // 3 if right is None else max(right, last // 3)
+    if top is None:
+        raise Failure("no LCD in the window")
+    return left, top, right - left + 1, bottom - top + 1
+
+
+def lcd_pixels(picture, lcd):
+    """The LCD's picture at zoom 1, from a window picture at ZOOM; every
+    ZOOM x ZOOM block must be one colour."""
+    width, _, rgb = picture
+    left, top, _, _ = lcd
+    out = bytearray()
+    mixed = 0
+    for y in range(LCD_HEIGHT):
+        for x in range(LCD_WIDTH):
+            block = set()
+            for dy in range(ZOOM):
+                at = ((top + y * ZOOM + dy) * width + left + x * ZOOM) * 3
+                for dx in range(ZOOM):
+                    block.add(bytes(rgb[at + dx * 3:at + dx * 3 + 3]))
+            if len(block) != 1:
+                mixed += 1
+            out += min(block)
+    return bytes(out), mixed
+
+
+def compare(window_lcd, headless_lcd):
+    differing = [i // 3 for i in range(0, len(window_lcd), 3) if window_lcd[i:i + 3] != headless_lcd[i:i + 3]]
+    return differing
+
+
+def headless_script(panel):
+    """The same steps for the headless runner."""
+    def tap(key):
+        return "press %s\nwait 0.1\nrelease %s\nwait 0.4\n" % (key, key)
+    return ("menu Button1Click\nwait 3\n" +
+            tap("select") + tap("select") +
+            tap("menu") + tap("next") + tap("prev") + tap("menu") +
+            "wait 1\nset TForm4.ScrollBar1 %d\nwait 3\n" % PRESSURE_MAX +
+            "menu Showpaneldesignaid1Click\nclick TForm8.Button2\nwait 0.5\n"
+            "mouse down 105 225\nmouse move 150 100\nmouse move 205 25\nmouse up 205 25\nwait 0.5\n"
+            "click TForm8.Button2\nwait 0.5\n" +
+            "menu Savepanellayout1Click %s\nwait 0.5\nmenu Loadpanellayout1Click %s\nwait 3\n" % (panel, panel))
+
+
+def run(args, work, session):
+    data = os.path.join(work, "data")
+    os.makedirs(data)
+    shutil.copy(args.factory_e2, os.path.join(data, "e2.rom"))
+    # COM1 is a pseudo-terminal with nothing at its end, so that the port
+    # opens quietly; the other windows stand beside the main window.
+    master, slave = pty.openpty()
+    com1 = os.ttyname(slave)
+    with open(os.path.join(data, "sm.ini"), "w") as ini:
+        ini.write("[General]\nPORT=1\n[Ports]\nCOM1=%s\nUSB=off\n"
+                  "[Windows]\nZoom=%d\nForm1=0,0,1230,900\nForm4=1500,0,300,330\nForm8=1500,400,500,470\n"
+                  % (com1, ZOOM))
+    panel = os.path.join(work, "panel.pcf")
+
+    # The headless runner's picture after the same steps.
+    hdata = os.path.join(work, "headless")
+    os.makedirs(hdata)
+    shutil.copy(args.factory_e2, os.path.join(hdata, "e2.rom"))
+    hpanel = os.path.join(work, "headless-panel.pcf")
+    hpng = os.path.join(args.output, "headless.png")
+    with open(os.path.join(work, "script.txt"), "w") as script:
+        script.write(headless_script(hpanel) + "screenshot %s\n" % hpng)
+    subprocess.run([args.headless, "--no-serial", "--data-dir", hdata, os.path.join(work, "script.txt")],
+                   check=True, timeout=120)
+    session.shots.append(hpng)
+    hwidth, hheight, headless_lcd = read_rgb(hpng, os.environ)
+    if (hwidth, hheight) != (LCD_WIDTH, LCD_HEIGHT):
+        raise Failure("the headless screenshot is %dx%d" % (hwidth, hheight))
+
+    session.start_x()
+    log = open(os.path.join(work, "program.log"), "w")
+    session.program = subprocess.Popen([args.program, "--data-dir", data], env=session.env, stdout=log,
+                                       stderr=subprocess.STDOUT)
+    main = session.find_window(MAIN_TITLE)
+    time.sleep(1)
+    session.mouse_away()
+    first = session.shot(main, "1-started")
+    lcd = find_lcd(*first)
+    print("LCD at %d,%d, %dx%d" % lcd)
+    if lcd[2:] != (LCD_WIDTH * ZOOM, LCD_HEIGHT * ZOOM):
+        raise Failure("the LCD is %dx%d, not %dx%d at zoom %d" % (lcd[2], lcd[3], LCD_WIDTH * ZOOM,
+                                                                  LCD_HEIGHT * ZOOM, ZOOM))
+    # The key areas sit at fixed places from the LCD's.
+    origin_x, origin_y = lcd[0] - LCD_LEFT * ZOOM, lcd[1] - LCD_TOP * ZOOM
+
+    def key_centre(key):
+        return origin_x + (key[0] + KEY_WIDTH // 2) * ZOOM, origin_y + (key[1] + KEY_HEIGHT // 2) * ZOOM
+
+    def lcd_point(x, y):
+        return lcd[0] + x * ZOOM + ZOOM // 2, lcd[1] + y * ZOOM + ZOOM // 2
+
+    # Switched on from the menu.
+    session.keys(main, "alt+s", "Return")
+    time.sleep(3)
+    # The select key with the mouse, then with the keyboard.
+    session.click(main, *key_centre(KEY_SELECT))
+    session.keys(main, "Return")
+    # Into the main menu and out: menu, next, prev, menu.
+    session.keys(main, "m", "Down", "Up", "m", pause=0.4)
+    time.sleep(1)
+    session.mouse_away()
+    before = lcd_pixels(session.shot(main, "2-before-slider"), lcd)[0]
+
+    # The static pressure slider to its end: the altitude changes.
+    session.keys(main, "alt+s", "Down", "Return")
+    pressure = session.find_window(PRESSURE_TITLE)
+    session.click(pressure, *STATIC_SLIDER)
+    session.keys(pressure, "End")
+    time.sleep(3)
+    session.mouse_away()
+    after = lcd_pixels(session.shot(main, "3-after-slider"), lcd)[0]
+    if after == before:
+        raise Failure("moving the static pressure slider changed nothing on the LCD")
+
+    # An item dragged in the designer's move mode.
+    session.keys(main, "alt+d", "Return")
+    designer = session.find_window(DESIGNER_TITLE)
+    session.click(designer, *DESIGNER_MOVE_BUTTON)
+    time.sleep(0.5)
+    session.xdo("mousemove", "--window", main, *lcd_point(105, 225))
+    session.xdo("mousedown", "1")
+    time.sleep(0.1)
+    for point in ((150, 100), (205, 25)):
+        session.xdo("mousemove", "--window", main, *lcd_point(*point))
+        time.sleep(0.1)
+    session.xdo("mouseup", "1")
+    time.sleep(0.5)
+    session.click(designer, *DESIGNER_MOVE_BUTTON)
+    time.sleep(0.5)
+
+    # The panel saved and loaded through the program's file dialogs.
+    session.keys(main, "alt+f", "Return")
+    session.type_text(session.find_window(SAVE_TITLE), panel)
+    for _ in range(50):
+        if os.path.exists(panel):
+            break
+        time.sleep(0.1)
+    if not os.path.exists(panel) or os.path.getsize(panel) != 567:
+        raise Failure("the panel was not saved")
+    session.keys(main, "alt+f", "Down", "Return")
+    session.type_text(session.find_window(LOAD_TITLE), panel)
+    time.sleep(3)
+    session.mouse_away()
+    final = session.shot(main, "4-final")
+    window_lcd, mixed = lcd_pixels(final, lcd)
+    if mixed:
+        raise Failure("%d LCD pixels are not whole %dx%d squares" % (mixed, ZOOM, ZOOM))
+    differing = compare(window_lcd, headless_lcd)
+    if differing:
+        first_at = differing[0]
+        raise Failure("%d LCD pixels differ from the headless screenshot (first at %d,%d)" %
+                      (len(differing), first_at % LCD_WIDTH, first_at // LCD_WIDTH))
+    with open(panel, "rb") as mine, open(hpanel, "rb") as theirs:
+        if mine.read() != theirs.read():
+            raise Failure("the saved panel differs from the headless runner's")
+
+    # Closed while a menu is open: the files are written, the program ends.
+    session.keys(main, "alt+f")
+    session.close_window(main)
+    try:
+        status = session.program.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end when closed with a menu open")
+    if status != 0:
+        raise Failure("the program ended with status %d" % status)
+    with open(os.path.join(data, "sm.ini")) as ini:
+        text = ini.read()
+    if "Zoom=%d" % ZOOM not in text or "COM1=" + com1 not in text:
+        raise Failure("sm.ini was not written at close:\n" + text)
+    if os.path.getsize(os.path.join(data, "RTC.ram")) != 256:
+        raise Failure("RTC.ram was not written at close")
+    os.close(master)
+    os.close(slave)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--headless", required=True)
+    parser.add_argument("--factory-e2", required=True)
+    parser.add_argument("--output", required=True, help="folder for the screenshots of a failing run")
+    args = parser.parse_args()
+
+    missing = [tool for tool in ("Xvfb", "xdotool", "import", "convert", "identify") if not shutil.which(tool)]
+    if missing:
+        notice = "window end-to-end test: %s not installed" % ", ".join(missing)
+        if os.environ.get("CI"):
+            print(notice + "; CI must run it (scripts/install-deps.sh installs them)")
+            return 1
+        print(notice + "; skipped (scripts/install-deps.sh installs them)")
+        return SKIP
+
+    shutil.rmtree(args.output, ignore_errors=True)
+    os.makedirs(args.output)
+    work = tempfile.mkdtemp(prefix="kelva-window-")
+    session = Session(work, args.output)
+    try:
+        run(args, work, session)
+    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+        session.stop()
+        log = os.path.join(work, "program.log")
+        if os.path.exists(log):
+            shutil.copy(log, os.path.join(args.output, "program.log"))
+        print("FAILED: %s" % error)
+        print("screenshots kept in %s" % args.output)
+        shutil.rmtree(work, ignore_errors=True)
+        return 1
+    session.stop()
+    shutil.rmtree(work, ignore_errors=True)
+    shutil.rmtree(args.output, ignore_errors=True)
+    print("window end to end: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -29,6 +29,8 @@ import time
 SKIP = 77
 ZOOM = 2
 LCD_WIDTH, LCD_HEIGHT = 320, 240
+PICTURE_WIDTH, PICTURE_HEIGHT = 330, 250  # the LCD in a margin of 5 all round
+LCD_MARGIN = 5
 LCD_BACKGROUND = bytes((0xC0, 0xC0, 0xC0))
 # The menus are worked with the keyboard: Alt and the menu's letter opens it
 # with its first entry chosen, Down moves on, Return takes the entry.
@@ -36,8 +38,16 @@ LCD_BACKGROUND = bytes((0xC0, 0xC0, 0xC0))
 LCD_LEFT, LCD_TOP = 147, 88
 KEY_WIDTH, KEY_HEIGHT = 57, 49
 KEY_SELECT = (501, 158)  # the select key (keyboard: Return)
-# The pressure sensors window: the static (absolute) pressure slider.
-STATIC_SLIDER = (8 + 139 // 2, 48 + 30)
+# The sliders of the pressure sensors start with the static pressure at 0
+# and the pitot pressure at its end (no airspeed, so that no distance flown
+# piles up with the time the steps take); four page steps of the static
+# slider (the first control of its window) then give an altitude.
+STATIC_START, PITOT_START = 0, 4095
+STATIC_PAGE_STEP, STATIC_PAGES = 4095 // 20, 4
+# The readouts that follow the static pressure (the vertical speed) settle
+# within this time.
+SETTLE_SECONDS = 25
+FINAL_SHOTS = 4
 # The panel designer: its move-mode button.
 DESIGNER_MOVE_BUTTON = (328 + 20, 336 + 10)
 MAIN_TITLE = "Kelva Solvane QT panel designer"
@@ -214,30 +224,28 @@ def send_delete_window(display, window):
 
 
 def find_lcd(width, height, rgb):
-    """The LCD in a window picture: the bounding box of its background colour.
-
-    Before the instrument is switched on the LCD is background all over, and
-    nothing else in the window has that colour."""
-    top = bottom = left = right = None
+    """The LCD in a window picture: its picture (330 x 250 at zoom 1, the LCD
+    in a margin) is the one solid block of background colour of its size
+    before the instrument is switched on. Returns the LCD's left, top, width
+    and height."""
+    run = LCD_BACKGROUND * (PICTURE_WIDTH * ZOOM)
     stride = width * 3
+    rows = []
     for y in range(height):
         row = rgb[y * stride:(y + 1) * stride]
-        first = row.find(LCD_BACKGROUND)
-        while first >= 0 and first % 3:
-            first = row.find(LCD_BACKGROUND, first + 1)
-        if first < 0:
-            continue
-        last = row.rfind(LCD_BACKGROUND)
-        while last >= 0 and last % 3:
-            last = row.rfind(LCD_BACKGROUND, 0, last + 2)
-        if top is None:
-            top = y
-        bottom = y
-        left = first // 3 if left is None else min(left, first // 3)
-        right = last // 3 if right is None else max(right, last // 3)
-    if top is None:
+        at = row.find(run)
+        while at >= 0 and at % 3:
+            at = row.find(run, at + 1)
+        if at >= 0:
+            rows.append((y, at // 3))
+    if not rows:
         raise Failure("no LCD in the window")
-    return left, top, right - left + 1, bottom - top + 1
+    top, left = rows[0]
+    block = [y for y, x in rows if x == left]
+    if len(block) != PICTURE_HEIGHT * ZOOM or block[-1] - top + 1 != len(block):
+        raise Failure("the LCD's picture is %d rows high, not %d" % (len(block), PICTURE_HEIGHT * ZOOM))
+    margin = LCD_MARGIN * ZOOM
+    return left + margin, top + margin, LCD_WIDTH * ZOOM, LCD_HEIGHT * ZOOM
 
 
 def lcd_pixels(picture, lcd):
@@ -266,17 +274,28 @@ def compare(window_lcd, headless_lcd):
 
 
 def headless_script(panel):
-    """The same steps for the headless runner."""
+    """The same steps for the headless runner, and the virtual time they take."""
     def tap(key):
         return "press %s\nwait 0.1\nrelease %s\nwait 0.4\n" % (key, key)
-    return ("menu Button1Click\nwait 3\n" +
-            tap("select") + tap("select") +
-            tap("menu") + tap("next") + tap("prev") + tap("menu") +
-            "wait 1\nset TForm4.ScrollBar1 %d\nwait 3\n" % PRESSURE_MAX +
-            "menu Showpaneldesignaid1Click\nclick TForm8.Button2\nwait 0.5\n"
-            "mouse down 105 225\nmouse move 150 100\nmouse move 205 25\nmouse up 205 25\nwait 0.5\n"
-            "click TForm8.Button2\nwait 0.5\n" +
-            "menu Savepanellayout1Click %s\nwait 0.5\nmenu Loadpanellayout1Click %s\nwait 3\n" % (panel, panel))
+    script = ("menu Button1Click\nwait 3\n" +
+              tap("select") + tap("select") +
+              tap("menu") + tap("next") + tap("prev") + tap("menu") +
+              "wait 1\nset TForm4.ScrollBar1 %d\nwait 3\n" % (STATIC_START + STATIC_PAGES * STATIC_PAGE_STEP) +
+              "menu Showpaneldesignaid1Click\nclick TForm8.Button2\nwait 0.5\n"
+              "mouse down 105 225\nwait 0.1\nmouse move 150 100\nwait 0.1\nmouse move 205 25\nwait 0.1\n"
+              "mouse up 205 25\nwait 0.5\n"
+              "click TForm8.Button2\nwait 0.5\n" +
+              "menu Savepanellayout1Click %s\nwait 0.5\nmenu Loadpanellayout1Click %s\n" % (panel, panel) +
+              "wait %d\n" % SETTLE_SECONDS)
+    seconds = sum(float(line.split()[1]) for line in script.splitlines() if line.startswith("wait "))
+    return script, seconds
+
+
+def write_ini(path, com1):
+    with open(path, "w") as ini:
+        ini.write("[settings2]\nSlider1=%d\nSlider2=%d\n[General]\nPORT=1\n[Ports]\nCOM1=%s\nUSB=off\n"
+                  "[Windows]\nZoom=%d\nForm1=0,0,1230,900\nForm4=1500,0,300,330\nForm8=1500,400,500,470\n"
+                  % (STATIC_START, PITOT_START, com1, ZOOM))
 
 
 def run(args, work, session):
@@ -287,26 +306,8 @@ def run(args, work, session):
     # opens quietly; the other windows stand beside the main window.
     master, slave = pty.openpty()
     com1 = os.ttyname(slave)
-    with open(os.path.join(data, "sm.ini"), "w") as ini:
-        ini.write("[General]\nPORT=1\n[Ports]\nCOM1=%s\nUSB=off\n"
-                  "[Windows]\nZoom=%d\nForm1=0,0,1230,900\nForm4=1500,0,300,330\nForm8=1500,400,500,470\n"
-                  % (com1, ZOOM))
+    write_ini(os.path.join(data, "sm.ini"), com1)
     panel = os.path.join(work, "panel.pcf")
-
-    # The headless runner's picture after the same steps.
-    hdata = os.path.join(work, "headless")
-    os.makedirs(hdata)
-    shutil.copy(args.factory_e2, os.path.join(hdata, "e2.rom"))
-    hpanel = os.path.join(work, "headless-panel.pcf")
-    hpng = os.path.join(args.output, "headless.png")
-    with open(os.path.join(work, "script.txt"), "w") as script:
-        script.write(headless_script(hpanel) + "screenshot %s\n" % hpng)
-    subprocess.run([args.headless, "--no-serial", "--data-dir", hdata, os.path.join(work, "script.txt")],
-                   check=True, timeout=120)
-    session.shots.append(hpng)
-    hwidth, hheight, headless_lcd = read_rgb(hpng, os.environ)
-    if (hwidth, hheight) != (LCD_WIDTH, LCD_HEIGHT):
-        raise Failure("the headless screenshot is %dx%d" % (hwidth, hheight))
 
     session.start_x()
     log = open(os.path.join(work, "program.log"), "w")
@@ -315,20 +316,18 @@ def run(args, work, session):
     main = session.find_window(MAIN_TITLE)
     time.sleep(1)
     session.mouse_away()
-    first = session.shot(main, "1-started")
-    lcd = find_lcd(*first)
+    lcd = find_lcd(*session.shot(main, "1-started"))
     print("LCD at %d,%d, %dx%d" % lcd)
-    if lcd[2:] != (LCD_WIDTH * ZOOM, LCD_HEIGHT * ZOOM):
-        raise Failure("the LCD is %dx%d, not %dx%d at zoom %d" % (lcd[2], lcd[3], LCD_WIDTH * ZOOM,
-                                                                  LCD_HEIGHT * ZOOM, ZOOM))
     # The key areas sit at fixed places from the LCD's.
     origin_x, origin_y = lcd[0] - LCD_LEFT * ZOOM, lcd[1] - LCD_TOP * ZOOM
 
     def key_centre(key):
         return origin_x + (key[0] + KEY_WIDTH // 2) * ZOOM, origin_y + (key[1] + KEY_HEIGHT // 2) * ZOOM
 
-    def lcd_point(x, y):
-        return lcd[0] + x * ZOOM + ZOOM // 2, lcd[1] + y * ZOOM + ZOOM // 2
+    # The mouse commands of the headless runner name points of the LCD's
+    # picture (the LCD and its margin).
+    def picture_point(x, y):
+        return (lcd[0] + (x - LCD_MARGIN) * ZOOM + ZOOM // 2, lcd[1] + (y - LCD_MARGIN) * ZOOM + ZOOM // 2)
 
     # Switched on from the menu.
     session.keys(main, "alt+s", "Return")
@@ -342,13 +341,12 @@ def run(args, work, session):
     session.mouse_away()
     before = lcd_pixels(session.shot(main, "2-before-slider"), lcd)[0]
 
-    # The static pressure slider to its end: the altitude changes.
+    # The static pressure slider a few page steps on: the altitude changes.
     session.keys(main, "alt+s", "Down", "Return")
     pressure = session.find_window(PRESSURE_TITLE)
-    session.click(pressure, *STATIC_SLIDER)
-    session.keys(pressure, "End")
+    session.keys(pressure, *(["Next"] * STATIC_PAGES), pause=0.1)
+    moved = time.monotonic()
     time.sleep(3)
-    session.mouse_away()
     after = lcd_pixels(session.shot(main, "3-after-slider"), lcd)[0]
     if after == before:
         raise Failure("moving the static pressure slider changed nothing on the LCD")
@@ -358,11 +356,11 @@ def run(args, work, session):
     designer = session.find_window(DESIGNER_TITLE)
     session.click(designer, *DESIGNER_MOVE_BUTTON)
     time.sleep(0.5)
-    session.xdo("mousemove", "--window", main, *lcd_point(105, 225))
+    session.xdo("mousemove", "--window", main, *picture_point(105, 225))
     session.xdo("mousedown", "1")
     time.sleep(0.1)
     for point in ((150, 100), (205, 25)):
-        session.xdo("mousemove", "--window", main, *lcd_point(*point))
+        session.xdo("mousemove", "--window", main, *picture_point(*point))
         time.sleep(0.1)
     session.xdo("mouseup", "1")
     time.sleep(0.5)
@@ -380,20 +378,23 @@ def run(args, work, session):
         raise Failure("the panel was not saved")
     session.keys(main, "alt+f", "Down", "Return")
     session.type_text(session.find_window(LOAD_TITLE), panel)
-    time.sleep(3)
     session.mouse_away()
-    final = session.shot(main, "4-final")
-    window_lcd, mixed = lcd_pixels(final, lcd)
-    if mixed:
-        raise Failure("%d LCD pixels are not whole %dx%d squares" % (mixed, ZOOM, ZOOM))
-    differing = compare(window_lcd, headless_lcd)
-    if differing:
-        first_at = differing[0]
-        raise Failure("%d LCD pixels differ from the headless screenshot (first at %d,%d)" %
-                      (len(differing), first_at % LCD_WIDTH, first_at // LCD_WIDTH))
-    with open(panel, "rb") as mine, open(hpanel, "rb") as theirs:
-        if mine.read() != theirs.read():
-            raise Failure("the saved panel differs from the headless runner's")
+
+    # The settled screen, taken well inside a minute so that the clock
+    # readout is the headless runner's too.
+    time.sleep(max(0, moved + SETTLE_SECONDS - time.monotonic()))
+    while not 3 <= time.localtime().tm_sec <= 50:
+        time.sleep(0.5)
+    taken = time.time()
+    # Readouts without a sender blink twice a second, so a few pictures are
+    # taken, a blink phase apart and between.
+    finals = []
+    for i in range(FINAL_SHOTS):
+        window_lcd, mixed = lcd_pixels(session.shot(main, "4-final-%d" % i), lcd)
+        if mixed:
+            raise Failure("%d LCD pixels are not whole %dx%d squares" % (mixed, ZOOM, ZOOM))
+        finals.append(window_lcd)
+        time.sleep(0.15)
 
     # Closed while a menu is open: the files are written, the program ends.
     session.keys(main, "alt+f")
@@ -412,6 +413,37 @@ def run(args, work, session):
         raise Failure("RTC.ram was not written at close")
     os.close(master)
     os.close(slave)
+
+    # The headless runner after the same steps, its clock at the window's
+    # at the screenshot.
+    hdata = os.path.join(work, "headless")
+    os.makedirs(hdata)
+    shutil.copy(args.factory_e2, os.path.join(hdata, "e2.rom"))
+    write_ini(os.path.join(hdata, "sm.ini"), "/dev/null")
+    hpanel = os.path.join(work, "headless-panel.pcf")
+    hpng = os.path.join(args.output, "headless.png")
+    script, seconds = headless_script(hpanel)
+    hpng2 = os.path.join(args.output, "headless-blink.png")
+    with open(os.path.join(work, "script.txt"), "w") as stream:
+        stream.write(script + "screenshot %s\nwait 0.5\nscreenshot %s\n" % (hpng, hpng2))
+    clock = time.strftime("%Y-%m-%d %H:%M:%S", time.localtime(taken - seconds))
+    subprocess.run([args.headless, "--no-serial", "--clock", clock, "--data-dir", hdata,
+                    os.path.join(work, "script.txt")], check=True, timeout=120)
+    headless = []
+    for png in (hpng, hpng2):
+        hwidth, hheight, pixels = read_rgb(png, os.environ)
+        if (hwidth, hheight) != (LCD_WIDTH, LCD_HEIGHT):
+            raise Failure("the headless screenshot is %dx%d" % (hwidth, hheight))
+        headless.append(pixels)
+    # The window's LCD is one of the headless runner's blink phases.
+    if not any(window_lcd in headless for window_lcd in finals):
+        differing = min((compare(w, h) for w in finals for h in headless), key=len)
+        first_at = differing[0]
+        raise Failure("the LCD differs from the headless screenshots in %d pixels at least (first at %d,%d)" %
+                      (len(differing), first_at % LCD_WIDTH, first_at // LCD_WIDTH))
+    with open(panel, "rb") as mine, open(hpanel, "rb") as theirs:
+        if mine.read() != theirs.read():
+            raise Failure("the saved panel differs from the headless runner's")
 
 
 def main():

@@ -48,6 +48,8 @@ STATIC_PAGE_STEP, STATIC_PAGES = 4095 // 20, 4
 # within this time.
 SETTLE_SECONDS = 25
 FINAL_SHOTS = 4
+# Seconds of headless pictures around the time of the window's.
+HEADLESS_SPAN = 6
 # The panel designer: its move-mode button.
 DESIGNER_MOVE_BUTTON = (328 + 20, 336 + 10)
 MAIN_TITLE = "Kelva Solvane QT panel designer"
@@ -330,7 +332,9 @@ def run(args, work, session):
         return (lcd[0] + (x - LCD_MARGIN) * ZOOM + ZOOM // 2, lcd[1] + (y - LCD_MARGIN) * ZOOM + ZOOM // 2)
 
     # Switched on from the menu.
-    session.keys(main, "alt+s", "Return")
+    session.keys(main, "alt+s")
+    switched_on = time.time()
+    session.keys(main, "Return")
     time.sleep(3)
     # The select key with the mouse, then with the keyboard.
     session.click(main, *key_centre(KEY_SELECT))
@@ -385,9 +389,9 @@ def run(args, work, session):
     time.sleep(max(0, moved + SETTLE_SECONDS - time.monotonic()))
     while not 3 <= time.localtime().tm_sec <= 50:
         time.sleep(0.5)
-    taken = time.time()
-    # Readouts without a sender blink twice a second, so a few pictures are
-    # taken, a blink phase apart and between.
+    elapsed = time.time() - switched_on
+    # Readouts blink and markers step on, each at its own pace, from the
+    # moment the instrument was switched on; a few pictures are taken.
     finals = []
     for i in range(FINAL_SHOTS):
         window_lcd, mixed = lcd_pixels(session.shot(main, "4-final-%d" % i), lcd)
@@ -414,28 +418,31 @@ def run(args, work, session):
     os.close(master)
     os.close(slave)
 
-    # The headless runner after the same steps, its clock at the window's
-    # at the screenshot.
+    # The headless runner after the same steps.
     hdata = os.path.join(work, "headless")
     os.makedirs(hdata)
     shutil.copy(args.factory_e2, os.path.join(hdata, "e2.rom"))
     write_ini(os.path.join(hdata, "sm.ini"), "/dev/null")
     hpanel = os.path.join(work, "headless-panel.pcf")
-    hpng = os.path.join(args.output, "headless.png")
+    # The runner's pictures around the same time after switching on, one a
+    # tenth of a second, with its clock at the window's.
     script, seconds = headless_script(hpanel)
-    hpng2 = os.path.join(args.output, "headless-blink.png")
+    first = max(0.0, elapsed - seconds - HEADLESS_SPAN / 2)
+    frames = [os.path.join(args.output, "headless-%02d.png" % i) for i in range(int(HEADLESS_SPAN * 10))]
     with open(os.path.join(work, "script.txt"), "w") as stream:
-        stream.write(script + "screenshot %s\nwait 0.5\nscreenshot %s\n" % (hpng, hpng2))
-    clock = time.strftime("%Y-%m-%d %H:%M:%S", time.localtime(taken - seconds))
+        stream.write(script + "wait %.2f\n" % first + "".join("screenshot %s\nwait 0.1\n" % f for f in frames))
+    clock = time.strftime("%Y-%m-%d %H:%M:%S", time.localtime(switched_on))
     subprocess.run([args.headless, "--no-serial", "--clock", clock, "--data-dir", hdata,
                     os.path.join(work, "script.txt")], check=True, timeout=120)
-    headless = []
-    for png in (hpng, hpng2):
-        hwidth, hheight, pixels = read_rgb(png, os.environ)
-        if (hwidth, hheight) != (LCD_WIDTH, LCD_HEIGHT):
-            raise Failure("the headless screenshot is %dx%d" % (hwidth, hheight))
-        headless.append(pixels)
-    # The window's LCD is one of the headless runner's blink phases.
+    session.shots.extend(frames)
+    strip = os.path.join(work, "headless.png")
+    subprocess.run(["convert"] + frames + ["-append", strip], check=True)
+    width, height, pixels = read_rgb(strip, os.environ)
+    if (width, height) != (LCD_WIDTH, LCD_HEIGHT * len(frames)):
+        raise Failure("the headless screenshots are not %dx%d" % (LCD_WIDTH, LCD_HEIGHT))
+    size = LCD_WIDTH * LCD_HEIGHT * 3
+    headless = [pixels[i * size:(i + 1) * size] for i in range(len(frames))]
+    # The window's LCD is one of the runner's pictures.
     if not any(window_lcd in headless for window_lcd in finals):
         differing = min((compare(w, h) for w in finals for h in headless), key=len)
         first_at = differing[0]

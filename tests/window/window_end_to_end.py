@@ -10,9 +10,12 @@ panel, and closes the window while a menu is open. The LCD of the window is
 then compared, pixel for pixel, with the screenshot of the headless runner
 after the same steps.
 
-Screenshots of a failing run stay in the output folder (next to the test
-log). Without Xvfb, xdotool or ImageMagick the test is skipped with a notice
-(exit status 77), except in CI, where it fails.
+Readouts that blink or step on with time since the instrument was switched
+on are matched by taking the runner's pictures a tenth of a second apart
+around the window's time, its clock set to the window's. Screenshots of a
+failing run stay in the output folder (next to the test log). Without Xvfb,
+xdotool or ImageMagick the test is skipped with a notice (exit status 77),
+except in CI, where it fails.
 """
 
 import argparse
@@ -20,7 +23,6 @@ import ctypes
 import os
 import pty
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -57,7 +59,6 @@ PRESSURE_TITLE = "Simulated pressure sensors"
 DESIGNER_TITLE = "Panel designer"
 SAVE_TITLE = "Enter filename to save panel configuration file as"
 LOAD_TITLE = "Select panel configuration file to load"
-PRESSURE_MAX = 4095
 
 
 class Failure(Exception):

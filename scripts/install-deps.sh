@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev
   fp-compiler
+  # The window end-to-end test: an X server, input and screenshots.
+  xvfb xdotool imagemagick python3
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "hardware/host_port.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -247,19 +248,26 @@ bool LoadImageFile(const char* name, uint8_t* image, std::size_t size, bool& blo
 }
 
 void RemoveStaleTemporaries(const std::string& folder) {
-  static const char* const kOwnFiles[] = {"e2.rom", "RTC.ram", "sm.ini"};
+  // The program's own files, and panel files kept in the folder.
+  static const char* const kOwnFiles[] = {"e2.rom", "RTC.ram", "sm.ini", "E2DataDownload.bin"};
+  static const std::string kPanelTemporary = ".pcf.tmp-";
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   // mkstemp's six characters after the file's name and ".tmp-".
+  constexpr std::size_t kUnique = 6;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
+    bool ours = false;
     for (const char* own : kOwnFiles) {
       const std::string prefix = std::string(own) + ".tmp-";
-      if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-      const std::string path = folder + name;
-      struct stat st;
-      if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+      if (name.size() == prefix.size() + kUnique && name.compare(0, prefix.size(), prefix) == 0) ours = true;
     }
+    const std::size_t panel = name.size() - std::min(name.size(), kPanelTemporary.size() + kUnique);
+    if (panel > 0 && name.compare(panel, kPanelTemporary.size(), kPanelTemporary) == 0) ours = true;
+    if (!ours) continue;
+    const std::string path = folder + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
   }
   ::closedir(dir);
 }

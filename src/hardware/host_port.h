@@ -191,7 +191,8 @@ void ReportFileError(const std::string& path);
 bool LoadImageFile(const char* name, uint8_t* image, std::size_t size, bool& blocked);
 
 // Removes temporary files left beside the program's own files by a write
-// that was killed ("e2.rom.tmp-XXXXXX" and the like) in `folder`.
+// that was killed ("e2.rom.tmp-XXXXXX" and the like, and those of panel files
+// saved in the folder, "NAME.pcf.tmp-XXXXXX") in `folder`; nothing else.
 void RemoveStaleTemporaries(const std::string& folder);
 
 }  // namespace kelva

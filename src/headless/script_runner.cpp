@@ -393,7 +393,6 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
 }
 
 RunResult RunScript(const Script& script, const RunOptions& options) {
-  const auto wallStart = std::chrono::steady_clock::now();
   RunResult result;
   std::string folder = options.dataDir.empty() ? std::string("./") : options.dataDir;
   if (folder.back() != '/') folder += '/';
@@ -404,6 +403,12 @@ RunResult RunScript(const Script& script, const RunOptions& options) {
   }
 
   HeadlessHost host(folder, options.clock ? *options.clock : HostLocalTimeNow());
+  return RunScriptOnHost(host, script, options);
+}
+
+RunResult RunScriptOnHost(HeadlessHost& host, const Script& script, const RunOptions& options) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  RunResult result;
   TraceWriter trace(host.Clock());
   if (!options.tracePath.empty()) {
     if (!trace.Open(options.tracePath)) {

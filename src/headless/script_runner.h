@@ -101,6 +101,10 @@ struct RunResult {
 // instrument has stopped. Program state must be fresh (program start, or
 // ResetProgramState).
 RunResult RunScript(const Script& script, const RunOptions& options);
+// Runs a parsed script as RunScript does, on a host made by the caller for
+// the folder options.dataDir (which must exist) and the start time; a test
+// host can inject failures of the machine this way.
+RunResult RunScriptOnHost(HeadlessHost& host, const Script& script, const RunOptions& options);
 // Reads, parses and runs a script file.
 RunResult RunScriptFile(const std::string& path, const RunOptions& options);
 

@@ -7,6 +7,7 @@
 #include "hardware/link_hooks.h"
 #include "instrument/core/firmware.h"
 #include "link/link_records.h"
+#include "text/texts.h"
 
 namespace kelva {
 
@@ -22,11 +23,19 @@ void Transmit(const uint8_t* data, std::size_t size) {
   Host().SerialWrite(ActiveLine(), data, size);
 }
 
-// Pumps until `done` or the reply timer has run out; false when it ran out.
+// The open line has failed: its device went away (a cable pulled, a peer
+// that closed its pseudo-terminal). A line never opened is not gone.
+bool LineGone() {
+  const SerialLine line = ActiveLine();
+  return Host().SerialIsOpen(line) && Host().SerialWaiting(line) < 0;
+}
+
+// Pumps until `done` or the reply timer has run out; false when it ran out
+// or the line went away.
 template <typename Done>
 bool WaitWhileTimerRuns(Done done) {
   while (!done()) {
-    if (Link.ReplyTimer == 0 || Core.StopRequest) return false;
+    if (Link.ReplyTimer == 0 || Core.StopRequest || LineGone()) return false;
     Host().PumpMessagesIdle();
   }
   return true;
@@ -93,7 +102,12 @@ int SendPacketTries(uint8_t length, uint8_t address, bool waitForReply, uint8_t 
   if (!WaitWhileTimerRuns([] { return Link.Rx.RxState == 0; })) ResetLinkReceiver();
   Link.ReplyReceived = 0;
   int sent = 0;
+  bool gone = false;
   while (sent < tries && !Core.StopRequest) {
+    // Nothing more goes to a device that has gone: the caller gives up at
+    // once instead of waiting out every try.
+    gone = LineGone();
+    if (gone) break;
     Link.ReplyTimer = timeoutTicks;
     Transmit(Link.TxFrame, size);
     ++sent;
@@ -101,6 +115,7 @@ int SendPacketTries(uint8_t length, uint8_t address, bool waitForReply, uint8_t 
     if (WaitWhileTimerRuns([] { return Link.ReplyReceived != 0; })) break;
   }
   Link.SendBusy = 0;
+  if (gone) Host().ShowMessage(Text(Tx::MsgLinkDeviceGone));
   return sent;
 }
 

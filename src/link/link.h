@@ -64,7 +64,8 @@ void SendByte(uint8_t b);
 // Sends the first `length` bytes of TxPayload as one frame to `address`.
 // With `waitForReply`, repeats up to five times, each followed by a wait of
 // `timeoutTicks` Timer1 ticks, until a reply or acknowledge arrives; the
-// caller reads ReplyReceived afterwards.
+// caller reads ReplyReceived afterwards. When the line's device has gone,
+// nothing more is sent and the user is told.
 void SendPacket(uint8_t length, uint8_t address, bool waitForReply, uint8_t timeoutTicks);
 // SendPacket with at most `tries` sends instead of five; returns the number
 // of frames sent, so that a caller who asks again for a reply it could not

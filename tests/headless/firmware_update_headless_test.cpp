@@ -3,76 +3,37 @@
 // build appends to the headless runner.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "hardware/display.h"
-#include "headless_test_support.h"
+#include "peer_fixture.h"
 #include "link/firmware_container.h"
 #include "link/firmware_update.h"
-
-extern char** environ;
 
 namespace kelva::headless::test {
 namespace {
 
 // kelva-peer --bootloader as its own process; its images in the test folder.
-class BootloaderProcess {
+class BootloaderProcess : public PeerProcess {
  public:
   BootloaderProcess(const TempDir& dir, std::vector<std::string> args)
-      : link_(dir / "peer-tty"), flash_(dir / "flash.bin"), e2_(dir / "eeprom.bin") {
-    args.insert(args.begin(), {KELVA_PEER_EXE, "--bootloader", "--link", link_, "--image", dir / "peer-e2.bin",
-                               "--flash", flash_, "--e2", e2_, "--identity", "QT987654321"});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, KELVA_PEER_EXE, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::FILE* in = ::fdopen(out[0], "r");
-    char line[256] = {};
-    if (in && std::fgets(line, sizeof line, in)) device_ = line;
-    if (in) std::fclose(in);
-  }
-  ~BootloaderProcess() { Stop(); }
-  // Ends the peer; it keeps its images on the way out.
-  void Stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-  bool running() const { return pid_ > 0 && device_.rfind("/dev/", 0) == 0; }
-  const std::string& link() const { return link_; }
+      : PeerProcess(dir, WithImages(dir, std::move(args))), flash_(dir / "flash.bin"), e2_(dir / "eeprom.bin") {}
   const std::string& flash() const { return flash_; }
   const std::string& e2() const { return e2_; }
 
  private:
-  std::string link_, flash_, e2_, device_;
-  pid_t pid_ = -1;
+  static std::vector<std::string> WithImages(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--bootloader", "--flash", dir / "flash.bin", "--e2", dir / "eeprom.bin", "--identity",
+                               "QT987654321"});
+    return args;
+  }
+
+  std::string flash_, e2_;
 };
 
 std::vector<TraceLine> RunUpdate(const TempDir& dir, const BootloaderProcess& peer, const std::string& script) {
   std::filesystem::create_directories(dir / "data");
   WriteText(dir / "data/sm.ini", "[General]\nPORT=1\n[Ports]\nCOM1=" + peer.link() + "\nUSB=off\n");
-  RunOptions options;
-  options.dataDir = dir / "data";
-  options.clock = LocalDateTime{2026, 6, 1, 10, 0, 0};
-  options.tracePath = dir / "trace.txt";
-  options.serialDevices = true;
-  options.programFile = KELVA_HEADLESS_EXE;
-  const RunResult result = RunInProcess(script, options);
+  const RunResult result = RunWithDevices(dir, script, true, KELVA_HEADLESS_EXE);
   EXPECT_EQ(result.status, 0) << result.message;
   return result.status == 0 ? ReadTrace(dir / "trace.txt") : std::vector<TraceLine>();
 }

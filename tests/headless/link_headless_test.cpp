@@ -4,81 +4,25 @@
 // fed by its master's records.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <memory>
 #include <thread>
-#include <unistd.h>
 
 #include "hardware/e2_store.h"
 #include "hardware/sensor_mailbox.h"
-#include "headless_test_support.h"
+#include "peer_fixture.h"
 #include "png_decode.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/settings.h"
 #include "link/link.h"
 #include "shell/forms/ini_file.h"
 
-extern char** environ;
-
 namespace kelva::headless::test {
 namespace {
 
 const std::string kCaption = "Nimbrelcraft Kelva Solvane QT panel designer. Firmware version 260607X";
-
-// kelva-peer running as its own process, its device reached through a link
-// in the test's folder.
-class PeerProcess {
- public:
-  PeerProcess(const TempDir& dir, std::vector<std::string> args) : link_(dir / "peer-tty") {
-    args.insert(args.begin(), {KELVA_PEER_EXE, "--link", link_, "--image", dir / "peer-e2.bin"});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, KELVA_PEER_EXE, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    // The first line is the device path; the link exists once it is printed.
-    std::FILE* in = ::fdopen(out[0], "r");
-    char line[256] = {};
-    if (in && std::fgets(line, sizeof line, in)) device_ = std::string(line, std::strcspn(line, "\n"));
-    if (in) std::fclose(in);
-  }
-  ~PeerProcess() { Stop(); }
-  void Stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-  const std::string& link() const { return link_; }
-  bool running() const { return pid_ > 0 && device_.rfind("/dev/", 0) == 0; }
-
- private:
-  std::string link_;
-  std::string device_;
-  pid_t pid_ = -1;
-};
-
-RunResult RunWithDevices(const TempDir& dir, const std::string& script) {
-  RunOptions options;
-  options.dataDir = dir / "data";
-  options.clock = LocalDateTime{2026, 6, 1, 10, 0, 0};
-  options.tracePath = dir / "trace.txt";
-  options.serialDevices = true;
-  return RunInProcess(script, options);
-}
 
 std::vector<TraceLine> RunDevicesAndReadTrace(const TempDir& dir, const std::string& script) {
   const RunResult result = RunWithDevices(dir, script);

@@ -13,14 +13,13 @@
 
 #include "hardware/e2_store.h"
 #include "headless/headless_host.h"
-#include "headless_test_support.h"
+#include "peer_fixture.h"
 #include "instrument/core/settings.h"
 #include "link/link.h"
 #include "link/panel_file.h"
 #include "link/panel_transfer.h"
 #include "shell/forms/comm_port.h"
 #include "shell/forms/main_form.h"
-#include "tools/kelva-peer/peer.h"
 
 namespace kelva::headless::test {
 namespace {
@@ -30,34 +29,6 @@ using peer::PeerOptions;
 
 constexpr int kOptionsField = 64;  // E2ItemOptions
 constexpr std::size_t kCalibrationBytes = 10;  // fields 0 to 6
-
-// The simulated instrument in a thread; its settings image starts as given.
-class PeerThread {
- public:
-  PeerThread(const TempDir& dir, PeerOptions options, const std::vector<uint8_t>& image) {
-    options.imagePath = dir / "peer-e2.bin";
-    WriteText(options.imagePath, std::string(image.begin(), image.end()));
-    peer_ = std::make_unique<Peer>(options);
-    std::string error;
-    opened_ = peer_->Open(error);
-    EXPECT_TRUE(opened_) << error;
-    if (opened_) thread_ = std::thread([this] { peer_->Run(stop_); });
-  }
-  ~PeerThread() { Stop(); }
-  // Ends the peer; its image and counters are then stable.
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  bool opened() const { return opened_; }
-  const Peer& peer() const { return *peer_; }
-
- private:
-  std::unique_ptr<Peer> peer_;
-  bool opened_ = false;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 // The instrument image of the factory settings with the calibration bytes
 // changed by `calibrationDelta` and item option `item` toggled (-1: none).
@@ -78,15 +49,6 @@ std::vector<uint8_t> PrepareProgram(const TempDir& dir, const std::string& devic
   WriteText(dir / "data/e2.rom", std::string(e2.begin(), e2.end()));
   WriteText(dir / "data/sm.ini", "[Ports]\nCOM1=" + device + "\nUSB=off\n");
   return e2;
-}
-
-RunResult RunWithPeer(const TempDir& dir, const std::string& script, bool devices = true) {
-  RunOptions options;
-  options.dataDir = dir / "data";
-  options.clock = LocalDateTime{2026, 6, 1, 10, 0, 0};
-  options.tracePath = dir / "trace.txt";
-  options.serialDevices = devices;
-  return RunInProcess(script, options);
 }
 
 // The trace's status lines, messages and status window changes, in order.
@@ -136,7 +98,7 @@ TEST(PanelTransfer, DownloadThenUploadBringsTheDownloadedPanelBack) {
   pcf[4 + FieldOffset(kOptionsField) - kCalibrationBytes + 5] ^= 1;
   WriteText(dir / "other.pcf", std::string(pcf.begin(), pcf.end()));
 
-  const RunResult result = RunWithPeer(dir, std::string(kSwitchOn) +
+  const RunResult result = RunWithDevices(dir, std::string(kSwitchOn) +
                                                 "menu DownloadpaneltoKelva1Click\nwait 3\n"
                                                 "menu Loadpanellayout1Click " + (dir / "other.pcf") + "\nwait 0.5\n"
                                                 "menu UploadpanelfromKelva1Click\nwait 3\n");
@@ -207,7 +169,7 @@ TEST(PanelTransfer, TheInstrumentIsCheckedBeforeAnythingElseIsSent) {
     PeerThread peer(dir, options, PeerImage(2, 3));
     ASSERT_TRUE(peer.opened());
     PrepareProgram(dir, peer.peer().DevicePath());
-    const RunResult result = RunWithPeer(dir, std::string(kSwitchOn) + "menu UploadpanelfromKelva1Click\nwait 2\n");
+    const RunResult result = RunWithDevices(dir, std::string(kSwitchOn) + "menu UploadpanelfromKelva1Click\nwait 2\n");
     ASSERT_EQ(result.status, 0) << result.message;
     peer.Stop();
     const std::vector<std::string> events = TransferEvents(ReadTrace(dir / "trace.txt"));
@@ -226,7 +188,7 @@ TEST(PanelTransfer, WithoutAnInstrumentTheCheckGivesUpAfterFiveTries) {
   TempDir dir;
   PrepareProgram(dir, dir / "unused");
   // Nothing at the far end of the line: five tries of 1.25 s.
-  const RunResult result = RunWithPeer(dir, std::string(kSwitchOn) + "menu UploadpanelfromKelva1Click\nwait 8\n"
+  const RunResult result = RunWithDevices(dir, std::string(kSwitchOn) + "menu UploadpanelfromKelva1Click\nwait 8\n"
                                                                      "menu DownloadpaneltoKelva1Click\nwait 8\n",
                                        false);
   ASSERT_EQ(result.status, 0) << result.message;
@@ -248,7 +210,7 @@ TEST(PanelTransfer, BeforeSwitchingOnTheTransfersAreRefused) {
   TempDir dir;
   PrepareProgram(dir, dir / "unused");
   const RunResult result =
-      RunWithPeer(dir, "menu UploadpanelfromKelva1Click\nmenu DownloadpaneltoKelva1Click\nwait 0.1\n", false);
+      RunWithDevices(dir, "menu UploadpanelfromKelva1Click\nmenu DownloadpaneltoKelva1Click\nwait 0.1\n", false);
   ASSERT_EQ(result.status, 0) << result.message;
   EXPECT_EQ(TransferEvents(ReadTrace(dir / "trace.txt")),
             std::vector<std::string>(2, "message \"Simulation is not running. Cannot use this function\""));
@@ -284,7 +246,7 @@ TEST(PanelTransfer, ABlockWithABadSumIsAskedForAgain) {
     PeerThread peer(dir, options, image);
     ASSERT_TRUE(peer.opened());
     const std::vector<uint8_t> e2 = PrepareProgram(dir, peer.peer().DevicePath());
-    const RunResult result = RunWithPeer(dir, std::string(kSwitchOn) + "menu UploadpanelfromKelva1Click\nwait 3\n");
+    const RunResult result = RunWithDevices(dir, std::string(kSwitchOn) + "menu UploadpanelfromKelva1Click\nwait 3\n");
     ASSERT_EQ(result.status, 0) << result.message;
     peer.Stop();
     EXPECT_EQ(TransferEvents(ReadTrace(dir / "trace.txt")), c.lines);
@@ -305,7 +267,7 @@ TEST(PanelTransfer, AnInstrumentFallingSilentEndsTheUploadWithNothingApplied) {
   PeerThread peer(dir, options, image);
   ASSERT_TRUE(peer.opened());
   const std::vector<uint8_t> e2 = PrepareProgram(dir, peer.peer().DevicePath());
-  const RunResult result = RunWithPeer(dir, std::string(kSwitchOn) + "menu UploadpanelfromKelva1Click\nwait 8\n");
+  const RunResult result = RunWithDevices(dir, std::string(kSwitchOn) + "menu UploadpanelfromKelva1Click\nwait 8\n");
   ASSERT_EQ(result.status, 0) << result.message;
   peer.Stop();
   // The status window stays open with the failure line last.
@@ -335,7 +297,7 @@ TEST(PanelTransfer, AnInstrumentFallingSilentLeavesAPartlyWrittenDownloadSaid) {
   PeerThread peer(dir, options, image);
   ASSERT_TRUE(peer.opened());
   PrepareProgram(dir, peer.peer().DevicePath());
-  const RunResult result = RunWithPeer(dir, std::string(kSwitchOn) + "menu DownloadpaneltoKelva1Click\nwait 14\n");
+  const RunResult result = RunWithDevices(dir, std::string(kSwitchOn) + "menu DownloadpaneltoKelva1Click\nwait 14\n");
   ASSERT_EQ(result.status, 0) << result.message;
   peer.Stop();
   std::vector<std::string> lines = {"window TForm2 show"};

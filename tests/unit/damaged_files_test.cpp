@@ -281,8 +281,10 @@ TEST_F(DamagedFiles, LargeAndRandomSettingsFilesKeepEveryByte) {
 }
 
 TEST_F(DamagedFiles, TemporariesOfKilledWritesAreRemovedAtStart) {
-  const char* stale[] = {"e2.rom.tmp-AbC123", "RTC.ram.tmp-x9Y8z7", "sm.ini.tmp-000000"};
-  const char* others[] = {"e2.rom.tmp-ab", "notes.tmp-123456", "e2.rom.damaged", "panel.pcf.tmp-123456"};
+  const char* stale[] = {"e2.rom.tmp-AbC123", "RTC.ram.tmp-x9Y8z7", "sm.ini.tmp-000000", "panel.pcf.tmp-123456",
+                         "E2DataDownload.bin.tmp-q1W2e3"};
+  const char* others[] = {"e2.rom.tmp-ab", "notes.tmp-123456", "e2.rom.damaged", "panel.pcf.tmp-12345",
+                          ".pcf.tmp-123456", "panel.pcf"};
   for (const char* name : stale) WriteAll(host.Path(name), "partial");
   for (const char* name : others) WriteAll(host.Path(name), "mine");
   FormCreate();

@@ -1,0 +1,37 @@
+// The bootloader's replies of any content during a firmware update: the
+// update window opened, the replies arriving while the program listens for
+// them, "Update now" (or "Full program", first input byte odd) clicked as
+// soon as it is enabled.
+#include "fuzz/support/fuzz_host.h"
+#include "link/firmware_update.h"
+#include "link/link.h"
+
+using namespace kelva;
+using namespace kelva::fuzz;
+
+KELVA_FUZZ_TARGET(bootloader) {
+  if (size == 0) return;
+  const bool fullProgram = data[0] & 1;
+  // Bit 1: the bytes also arrive while nothing is awaited (and are lost).
+  const bool ungated = data[0] & 2;
+  MemoryHost host;
+  host.files[kProgramFile] = ProgramWithContainer();
+  if (fullProgram) host.Put("KMRTVW.Q57", nullptr, 0);
+  host.incoming.assign(data + 1, data + size);
+  host.bytesPerMs = 8;
+  host.accepting = [ungated] {
+    if (ungated) return true;
+    return Link.BootMode && (Link.BootState < 4 || (Link.BootState == 6 && Link.BootExpected > 0));
+  };
+  bool clicked = false;
+  host.afterPump = [&clicked, fullProgram] {
+    if (clicked || !Updater.Button1Enabled) return;
+    clicked = true;
+    if (fullProgram && Updater.Button2Visible)
+      Form7Button2Click();
+    else
+      Form7Button1Click();
+  };
+  const headless::RunResult result = RunInMemory(host, "menu UpgradechangeKelvafirmware1Click\nwait 20\nclose\n");
+  KELVA_FUZZ_CHECK(result.status == 0);
+}

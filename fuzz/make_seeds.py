@@ -112,7 +112,7 @@ def main():
     boot += bytes([ord("s"), 0x1E, 0x97, 0x02, 0x0D]) + b"e\r"
     page = b"W\x00\x00" + bytes(256) + b"\r"
     put("bootloader", "identity.bin", bytearray([0]) + b"OK\r#" + b"R\x00\x00" + block)
-    put("bootloader", "update.bin", boot + page * 12)
+    put("bootloader", "update.bin", boot + page * 20)
     put("bootloader", "wrongchip.bin", bytearray([2]) + b"OK\r#" + b"R\x00\x00" + block + b"s\x1e\x95\x02\x0d")
     put("bootloader", "noise.bin", bytearray([1]) + b"OK\rOK\r#" + bytes(range(256)) * 2)
 

@@ -45,13 +45,15 @@ run_one() {
       return 1
     }
   fi
-  if "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 \
-      -artifact_prefix="$findings/" "$work" "$root/fuzz/corpus/$name" >"$build/logs/$name.log" 2>&1; then
-    local execs
-    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$name.log")
-    echo "$name: ${seconds} s, ${execs:-?} inputs, no finding"
+  local started=$SECONDS status=0
+  "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/" "$work" "$root/fuzz/corpus/$name" >"$build/logs/$name.log" 2>&1 || status=$?
+  local execs
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$name.log" | tail -1)
+  if ((status == 0)); then
+    echo "$name: $((SECONDS - started)) s, ${execs:-?} inputs, no finding"
   else
-    echo "$name: FINDING (see $build/logs/$name.log and $findings/)"
+    echo "$name: FINDING after $((SECONDS - started)) s, ${execs:-?} inputs (see $build/logs/$name.log and $findings/)"
     return 1
   fi
 }

@@ -15,16 +15,6 @@ namespace kelva::fuzz {
 
 MemoryHost::MemoryHost() : HeadlessHost(kFolder, LocalDateTime{2026, 12, 14, 10, 30, 0}) {}
 
-void MemoryHost::PumpMessages() {
-  Step();
-  AfterStep();
-}
-
-void MemoryHost::PumpMessagesIdle() {
-  Step();
-  AfterStep();
-}
-
 void MemoryHost::AfterStep() {
   allowance_ = bytesPerMs;
   if (afterPump && !inAfterPump_) {
@@ -111,7 +101,23 @@ long MemoryHost::SerialRead(SerialLine line, uint8_t* data, std::size_t max) {
   return static_cast<long>(n);
 }
 
-headless::RunResult MemoryHost_Run(MemoryHost& host, const headless::Script& script);
+namespace {
+
+// The host's pump listener: the target's events, then the script's.
+class Listener : public headless::PumpListener {
+ public:
+  Listener(MemoryHost& host, headless::ScriptRunner& runner) : host_(host), runner_(runner) {}
+  void OnPump() override {
+    host_.AfterStep();
+    runner_.OnPump();
+  }
+
+ private:
+  MemoryHost& host_;
+  headless::ScriptRunner& runner_;
+};
+
+}  // namespace
 
 headless::RunResult RunInMemory(MemoryHost& host, std::string_view scriptText) {
   headless::Script script;
@@ -125,6 +131,8 @@ headless::RunResult RunInMemory(MemoryHost& host, std::string_view scriptText) {
   headless::RunResult result;
   try {
     headless::ScriptRunner runner(host, script, 200000);
+    Listener listener(host, runner);
+    host.SetPumpListener(&listener);
     FormCreate();
     host.AddTimer("Timer4", kTimer4IntervalMs, &Timer4Timer, MainForm.UsbActive != 0);
     runner.Run();

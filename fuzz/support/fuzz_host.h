@@ -73,11 +73,10 @@ class MemoryHost : public headless::HeadlessHost {
   std::deque<uint8_t> incoming;
   std::size_t bytesPerMs = 2;
   std::function<bool()> accepting;
-  // Runs after every pump (host events of the target's own).
+  // Runs in every millisecond of virtual time, after the host's timers
+  // (host events of the target's own).
   std::function<void()> afterPump;
 
-  void PumpMessages() override;
-  void PumpMessagesIdle() override;
   void ShowMessage(std::string_view text) override;
   std::string ProgramFile() override { return kProgramFile; }
 
@@ -98,8 +97,11 @@ class MemoryHost : public headless::HeadlessHost {
   }
   const std::vector<uint8_t>* Get(const std::string& name) const;
 
- private:
+  // The turn of the target's own events in a step; RunInMemory calls it
+  // before the script's.
   void AfterStep();
+
+ private:
   std::size_t allowance_ = 0;  // bytes that may still arrive in this millisecond
   bool inAfterPump_ = false;
 };

@@ -18,7 +18,8 @@ KELVA_FUZZ_TARGET(bootloader) {
   host.files[kProgramFile] = ProgramWithContainer();
   if (fullProgram) host.Put("KMRTVW.Q57", nullptr, 0);
   host.incoming.assign(data + 1, data + size);
-  host.bytesPerMs = 8;
+  // Gated, one byte a millisecond, so that the gate is asked before each.
+  host.bytesPerMs = ungated ? 8 : 1;
   host.accepting = [ungated] {
     if (ungated) return true;
     return Link.BootMode && (Link.BootState < 4 || (Link.BootState == 6 && Link.BootExpected > 0));
@@ -32,6 +33,6 @@ KELVA_FUZZ_TARGET(bootloader) {
     else
       Form7Button1Click();
   };
-  const headless::RunResult result = RunInMemory(host, "menu UpgradechangeKelvafirmware1Click\nwait 20\nclose\n");
+  const headless::RunResult result = RunInMemory(host, "menu UpgradechangeKelvafirmware1Click\nwait 12\nclose\n");
   KELVA_FUZZ_CHECK(result.status == 0);
 }

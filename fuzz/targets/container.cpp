@@ -34,7 +34,10 @@ KELVA_FUZZ_TARGET(container) {
   };
   KELVA_FUZZ_CHECK(ListContainers(read, file.size(), found));
   std::size_t markers = 0;
-  for (std::size_t i = 0; i + kMarkerSize <= file.size(); ++i) markers += IsContainerMarker(file.data() + i) ? 1 : 0;
+  uint8_t marker[kMarkerSize];
+  ContainerMarker(marker);
+  for (auto at = file.begin(); (at = std::search(at, file.end(), marker, marker + kMarkerSize)) != file.end(); ++at)
+    ++markers;
   KELVA_FUZZ_CHECK(found.size() == markers);
   for (const ContainerInfo& info : found) {
     KELVA_FUZZ_CHECK(info.offset + kMarkerSize <= file.size());

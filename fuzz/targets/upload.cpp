@@ -82,8 +82,11 @@ KELVA_FUZZ_TARGET(upload) {
                              Tap("next") + Tap("menu") + Tap("select") + Tap("menu") + Tap("menu") + "wait 0.5\nclose\n";
   const headless::RunResult result = RunInMemory(host, script);
   KELVA_FUZZ_CHECK(result.status == 0);
-  // The upload file holds the blocks read, in order.
-  if (const std::vector<uint8_t>* file = host.Get(kUploadFileName)) {
+  // The upload file holds the blocks read, in order; all of them when the
+  // instrument answered every request.
+  const std::vector<uint8_t>* file = host.Get(kUploadFileName);
+  if (size >= kInstrumentImageSize) KELVA_FUZZ_CHECK(file && file->size() == kInstrumentImageSize);
+  if (file) {
     KELVA_FUZZ_CHECK(file->size() % kTransferBlockSize == 0 && file->size() <= kInstrumentImageSize);
     KELVA_FUZZ_CHECK(file->size() <= size && std::equal(file->begin(), file->end(), data));
   }

@@ -89,6 +89,8 @@ def main():
     for i, f in enumerate(frames):
         put("frame", "frame%d.bin" % i, f)
     put("frame", "stream.bin", b"".join(frames) * 3 + b"\x82\xe0\x05\x01\x00")
+    packets = [f[3:-2] for f in frames]
+    put("frame", "packets.bin", b"\xf0" + b"".join(bytes([len(p)]) + p for p in packets))
     put("frame", "badcheck.bin", frames[0][:-2] + b"\x00\x83" + frames[4])
 
     # The bootloader's replies to an update: announcement, "#", the identity

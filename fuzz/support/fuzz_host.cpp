@@ -13,7 +13,10 @@
 
 namespace kelva::fuzz {
 
-MemoryHost::MemoryHost() : HeadlessHost(kFolder, LocalDateTime{2026, 12, 14, 10, 30, 0}) {}
+MemoryHost::MemoryHost() : HeadlessHost(kFolder, LocalDateTime{2026, 12, 14, 10, 30, 0}) {
+  static const std::vector<uint8_t> factory = FactoryE2();
+  files[std::string(kFolder) + "e2.rom"] = factory;
+}
 
 void MemoryHost::AfterStep() {
   allowance_ = bytesPerMs;

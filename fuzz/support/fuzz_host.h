@@ -57,6 +57,8 @@ constexpr const char* kFolder = "/nonexistent-kelva-fuzz/";
 // The program file searched for the firmware container.
 constexpr const char* kProgramFile = "/nonexistent-kelva-fuzz/kelvamqt";
 
+// Starts with the factory "e2.rom" in its program folder, as an installed
+// program's first start finds it.
 class MemoryHost : public headless::HeadlessHost {
  public:
   MemoryHost();

@@ -2,6 +2,8 @@
 // update window opened, the replies arriving while the program listens for
 // them, "Update now" (or "Full program", first input byte odd) clicked as
 // soon as it is enabled.
+#include <string>
+
 #include "fuzz/support/fuzz_host.h"
 #include "link/firmware_update.h"
 #include "link/link.h"
@@ -33,6 +35,9 @@ KELVA_FUZZ_TARGET(bootloader) {
     else
       Form7Button1Click();
   };
-  const headless::RunResult result = RunInMemory(host, "menu UpgradechangeKelvafirmware1Click\nwait 12\nclose\n");
+  // Long enough for every byte to arrive (one a millisecond at most) and
+  // the last reply's time-out to run out.
+  const std::string script = "menu UpgradechangeKelvafirmware1Click\nwait " + std::to_string(4 + size / 900) + "\nclose\n";
+  const headless::RunResult result = RunInMemory(host, script);
   KELVA_FUZZ_CHECK(result.status == 0);
 }

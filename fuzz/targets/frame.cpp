@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "fuzz/support/fuzz_host.h"
+#include "shell/forms/main_form.h"
 #include "fuzz/support/tour.h"
 #include "link/frame.h"
 
@@ -29,10 +30,27 @@ KELVA_FUZZ_TARGET(frame) {
     KELVA_FUZZ_CHECK(std::equal(data + 1, data + length, fresh.RxData));
   }
 
-  // On the line of the running instrument.
+  // On the line of the running instrument: the bytes as they are, or (first
+  // byte 0xF0) after it packets of a length byte and that many payload
+  // bytes, framed with the right check byte, so that mutations reach the
+  // packets' contents.
   MemoryHost host;
-  host.incoming.assign(data, data + size);
+  if (size > 0 && data[0] == 0xF0) {
+    std::size_t at = 1;
+    while (at < size) {
+      const std::size_t length = std::min<std::size_t>(data[at], size - at - 1);
+      ++at;
+      if (length == 0) continue;
+      uint8_t frame[kMaxFrame];
+      const std::size_t n = BuildFrame(kLowestLinkAddress, data + at, length, frame);
+      host.incoming.insert(host.incoming.end(), frame, frame + n);
+      at += length;
+    }
+  } else {
+    host.incoming.assign(data, data + size);
+  }
   host.bytesPerMs = 4;
   const headless::RunResult result = RunInMemory(host, SwitchedOnTour() + "close\n");
   KELVA_FUZZ_CHECK(result.status == 0);
+  KELVA_FUZZ_CHECK(MainForm.SimulationRunning == 1 && MainForm.Closed);
 }

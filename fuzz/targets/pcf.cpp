@@ -2,6 +2,7 @@
 // running instrument through the menu, the pages and menus walked with it,
 // and the panel saved again.
 #include "fuzz/support/fuzz_host.h"
+#include "shell/forms/main_form.h"
 #include "fuzz/support/tour.h"
 #include "link/panel_file.h"
 
@@ -17,6 +18,7 @@ KELVA_FUZZ_TARGET(pcf) {
                              "out.pcf\nclose\n";
   const headless::RunResult result = RunInMemory(host, script);
   KELVA_FUZZ_CHECK(result.status == 0);
+  KELVA_FUZZ_CHECK(MainForm.SimulationRunning == 1 && MainForm.Closed);
   const std::vector<uint8_t>* saved = host.Get("out.pcf");
   KELVA_FUZZ_CHECK(saved && saved->size() == kPanelFileSize);
   // The file chosen for loading is only read.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "fuzz/support/fuzz_host.h"
+#include "shell/forms/main_form.h"
 #include "fuzz/support/tour.h"
 
 using namespace kelva;
@@ -14,6 +15,7 @@ KELVA_FUZZ_TARGET(rtc_ram) {
   host.Put("RTC.ram", data, size);
   const headless::RunResult result = RunInMemory(host, SwitchedOnTour() + "close\n");
   KELVA_FUZZ_CHECK(result.status == 0);
+  KELVA_FUZZ_CHECK(MainForm.SimulationRunning == 1 && MainForm.Closed);
   const std::vector<uint8_t>* rtc = host.Get("RTC.ram");
   KELVA_FUZZ_CHECK(rtc && rtc->size() == 256);
   if (size != 256) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fuzz/support/fuzz_host.h"
+#include "shell/forms/main_form.h"
 #include "fuzz/support/tour.h"
 #include "instrument/core/firmware.h"
 #include "link/frame.h"
@@ -82,6 +83,7 @@ KELVA_FUZZ_TARGET(upload) {
                              Tap("next") + Tap("menu") + Tap("select") + Tap("menu") + Tap("menu") + "wait 0.5\nclose\n";
   const headless::RunResult result = RunInMemory(host, script);
   KELVA_FUZZ_CHECK(result.status == 0);
+  KELVA_FUZZ_CHECK(MainForm.SimulationRunning == 1 && MainForm.Closed);
   // The upload file holds the blocks read, in order; all of them when the
   // instrument answered every request.
   const std::vector<uint8_t>* file = host.Get(kUploadFileName);

@@ -8,8 +8,9 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
-# FUZZ_JOBS=N runs N targets at once (default 1). Without clang the script
-# prints a notice and does nothing.
+# FUZZ_JOBS=N runs N targets at once (default 1); FUZZ_FRESH=1 starts from
+# the seed corpus alone instead of the corpus grown by earlier runs. Without
+# clang the script prints a notice and does nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -37,6 +38,11 @@ run_one() {
   local program=$build/fuzz/fuzz-$name
   local regressions=$root/fuzz/regressions/$name
   local work=$build/corpus/$name
+  # A smoke run starts from the seeds alone, not from what longer runs found.
+  if [[ -n ${FUZZ_FRESH:-} ]]; then
+    work=$build/corpus-fresh/$name
+    rm -rf "$work"
+  fi
   local findings=$build/findings/$name
   mkdir -p "$work" "$findings"
   if [[ -d $regressions ]] && compgen -G "$regressions/*" >/dev/null; then

@@ -24,4 +24,4 @@ cmake --build "$sanitize" -j"$jobs" --target kelva_tests kelvamqt-headless facto
 
 # Fuzz smoke runs: every target's kept findings replayed, then 3 seconds of
 # fuzzing each (scripts/fuzz.sh prints a notice and skips without clang).
-FUZZ_JOBS=$jobs "$root/scripts/fuzz.sh" "${FUZZ_SMOKE_SECONDS:-3}"
+FUZZ_JOBS=$jobs FUZZ_FRESH=1 "$root/scripts/fuzz.sh" "${FUZZ_SMOKE_SECONDS:-3}"

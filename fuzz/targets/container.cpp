@@ -1,6 +1,6 @@
 // The program file of any content: the firmware container looked for at
-// start (the last one) and for an update (the first one). An odd first byte
-// puts the rest of the input just before the end of the first megabyte of
+// start (the last one) and for an update (the first one). A first byte of
+// 0x?1 puts the rest of the input just before the end of the first megabyte of
 // the file, where the search goes on in its next piece.
 #include <algorithm>
 
@@ -14,7 +14,7 @@ using namespace kelva::fuzz;
 KELVA_FUZZ_TARGET(container) {
   MemoryHost host;
   std::vector<uint8_t>& file = host.files[kProgramFile];
-  if (size > 0 && (data[0] & 1)) {
+  if (size > 0 && (data[0] & 0x0F) == 1) {
     file.assign((std::size_t{1} << 20) - 64 + (data[0] >> 1), 0xFF);
     file.insert(file.end(), data + 1, data + size);
   } else {

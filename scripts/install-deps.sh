@@ -11,6 +11,8 @@ packages=(
   fp-compiler
   # The window end-to-end test: an X server, input and screenshots.
   xvfb xdotool imagemagick python3
+  # The fuzz targets: clang and its libFuzzer and sanitizer runtimes.
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -33,7 +33,7 @@ bool ListContainers(const FileReader& read, uint64_t fileSize, std::vector<Conta
   found.clear();
   // Chunks overlap by a header, so that a marker and its lengths are seen
   // whole in one of them.
-  std::vector<uint8_t> buffer(kChunk + kContainerHeaderSize);
+  std::vector<uint8_t> buffer((fileSize < kChunk ? fileSize : kChunk) + kContainerHeaderSize);
   uint64_t start = 0;
   while (start < fileSize) {
     const long n = read(start, buffer.data(), buffer.size());

@@ -436,6 +436,22 @@ TEST_F(AirData, FuelFlowFromTheFlowRecord) {
   }
 }
 
+// A damaged RTC.ram can bring back fuel record sums at the ends of their
+// range: they stop there instead of overflowing.
+TEST_F(AirData, FuelRecordSumsStopAtTheEndsOfTheirRange) {
+  Start();
+  SetOption(4, true);
+  Cfg.E2FuelKFactor = 7000;
+  Air.RecordInterval = 40;
+  Flight.FuelRemaining = INT32_MIN + 10;
+  Flight.FuelUsed = INT32_MAX - 10;
+  Mailbox.EngineRecord1[0] = 1;
+  PutWord(Mailbox.EngineRecord1, 1, 100);
+  ProcessEngineData();
+  EXPECT_EQ(Flight.FuelRemaining, 0);
+  EXPECT_EQ(Flight.FuelUsed, INT32_MAX);
+}
+
 TEST_F(AirData, CalculatedFuelCappedByTheTanksInTankMode1) {
   Air.RecordInterval = 40;
   const struct {
@@ -656,6 +672,10 @@ TEST_F(Slave, TrueAirspeedAirDistanceAndGlideRatioFromTheMastersValues) {
   Air.ClimbRate = 1;
   HalfSecondStep();
   EXPECT_EQ(Air.GlideRatio, 999u);
+  // A sum at the top of its range (a damaged RTC.ram) stays there.
+  Flight.AirDistanceSum = INT32_MAX - 50;
+  HalfSecondStep();
+  EXPECT_EQ(Flight.AirDistanceSum, INT32_MAX);
 }
 
 TEST_F(Slave, TakeoffDistanceMeasurement) {

@@ -1,5 +1,7 @@
 #include "instrument/core/air_data.h"
 
+#include <cstdint>
+
 #include "common/little_endian.h"
 #include "hardware/analog_inputs.h"
 #include "hardware/display.h"
@@ -25,6 +27,16 @@ constexpr uint16_t kNoValue = 65535;      // FuelRange / FuelEndurance without a
 constexpr uint16_t kLargestValue = 65534;  // the largest range or endurance shown
 
 uint16_t Saturate16(uint64_t value) { return value > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(value); }
+
+// The running sums of the fuel record come back from RTC.ram with any value
+// a damaged file holds; they stop at the ends of their range instead of
+// overflowing.
+int32_t AddSaturated(int32_t sum, int64_t delta) {
+  const int64_t v = int64_t{sum} + delta;
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
 
 uint16_t ClampAltitude(int32_t altitude) {
   if (altitude < 0) return 0;
@@ -79,9 +91,9 @@ void TakeFuelFlowRecord() {
   // calculated fuel instead of dividing by zero.
   const uint32_t divisor = FuelFlowDivisor();
   Air.FuelFlow = FuelFlowFromPulses(Air.FlowPulses, Air.RecordInterval);
-  Flight.FuelRemaining -= Air.FlowPulses;
+  Flight.FuelRemaining = AddSaturated(Flight.FuelRemaining, -int64_t{Air.FlowPulses});
   if (Flight.FuelRemaining < 0) Flight.FuelRemaining = 0;
-  Flight.FuelUsed += Air.FlowPulses;
+  Flight.FuelUsed = AddSaturated(Flight.FuelUsed, Air.FlowPulses);
   Air.FlowPulses = 0;
   if (divisor != 0) Air.CalculatedFuel = Saturate16(static_cast<uint32_t>(Flight.FuelRemaining) / divisor);
   if (Cfg.E2TankMode == 1) {
@@ -318,7 +330,7 @@ void UpdateTrueAirspeed() {
   const uint64_t increase = uint64_t{ias} * 175u * (Air.AltitudeClamped / 100u) / 100000u;
   const uint64_t tas = ias + increase;
   Air.TrueAirspeed = static_cast<uint16_t>(tas > 0xFFFF ? 0xFFFF : tas);
-  Flight.AirDistanceSum += Air.TrueAirspeed;
+  Flight.AirDistanceSum = AddSaturated(Flight.AirDistanceSum, Air.TrueAirspeed);
   const uint32_t horizontal = Air.TrueAirspeed * 5280u / 60u;  // feet per minute
   uint32_t glide = Air.ClimbRate > 0 ? horizontal * 10u / Air.ClimbRate : 0;
   Air.GlideRatio = glide > 999 ? 999 : glide;

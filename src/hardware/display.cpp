@@ -26,6 +26,16 @@ constexpr int kMiniHeight = 56;
 constexpr int kMiniColumnBytes = 56;
 constexpr uint8_t kBlankGlyph[8] = {};
 
+// The eight pixels of a text byte, the leftmost (bit 7) first in memory.
+struct BytePixels {
+  uint8_t pixels[256][8];
+  constexpr BytePixels() : pixels() {
+    for (int value = 0; value < 256; ++value)
+      for (int i = 0; i < 8; ++i) pixels[value][i] = (value >> (7 - i)) & 1 ? kBlack : kBackground;
+  }
+};
+constexpr BytePixels kBytePixels;
+
 bool InPicture(int px, int py) { return px >= 0 && py >= 0 && px < kPictureWidth && py < kPictureHeight; }
 
 // Both painters take LCD coordinates; the margin is added here.
@@ -179,8 +189,11 @@ void LcdWriteByte(uint8_t value) {
   if (py < kPictureHeight) {
     const uint8_t bits = Lcd.InverseText ? static_cast<uint8_t>(~value) : value;
     uint8_t* pixel = &Lcd.TextLayer[py][8 * column + kLcdMargin];
-    for (int i = 0; i < 8; ++i) pixel[i] = (bits >> (7 - i)) & 1 ? kBlack : kBackground;
-    ++Lcd.Revision;
+    // The half-second refresh writes mostly what is there already.
+    if (std::memcmp(pixel, kBytePixels.pixels[bits], 8) != 0) {
+      std::memcpy(pixel, kBytePixels.pixels[bits], 8);
+      ++Lcd.Revision;
+    }
   }
   ++Lcd.LcdAddress;
 }

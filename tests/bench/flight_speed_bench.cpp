@@ -1,15 +1,20 @@
 // Speed of whole-program headless runs, stepping every virtual millisecond
 // (jumps 0) and with the idle time jumps (jumps 1):
 // - a 10-hour flight with the engine running: the counter "virtual_per_real"
-//   is virtual time divided by real time;
+//   is virtual time divided by real time, "virtual_per_cpu" divided by the
+//   processor time of the run (the steadier figure on a busy machine);
 // - a short switched-on run per input, as a fuzzer runs one: switch-on, a few
 //   hundred milliseconds, some key taps and the close; items_per_second is
-//   the number of such runs a second.
+//   the number of such runs a processor second. With small_program 1 the
+//   program file searched for the firmware container at the start is a small
+//   file instead of this (large) benchmark program. Its data folder is on
+//   the memory file system, as a fuzzer's should be.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <time.h>
 
 #include "hardware/e2_store.h"
 #include "headless/script_runner.h"
@@ -22,9 +27,14 @@ namespace {
 // A temporary data folder holding the factory e2.rom, removed afterwards.
 class FactoryFolder {
  public:
-  FactoryFolder() {
+  // `inMemory`: on the memory file system where there is one, so that the
+  // forced writes of the program's files at the close cost nothing.
+  explicit FactoryFolder(bool inMemory = false) {
     char pattern[] = "/tmp/kelva-bench-XXXXXX";
-    root_ = std::string(::mkdtemp(pattern)) + "/";
+    char memoryPattern[] = "/dev/shm/kelva-bench-XXXXXX";
+    const char* made = inMemory ? ::mkdtemp(memoryPattern) : nullptr;
+    if (!made) made = ::mkdtemp(pattern);
+    root_ = std::string(made) + "/";
     std::filesystem::create_directories(root_ + "data");
     ResetProgramState();
     BuildDefaultE2(true);
@@ -50,6 +60,12 @@ class FactoryFolder {
   std::string root_;
   std::string image_;
 };
+
+double CpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 Script Parsed(const std::string& text) {
   Script script;
@@ -79,11 +95,13 @@ void BM_TenHourFlight(benchmark::State& state) {
       "wait 36000\n"
       "set TForm4.ScrollBar2 4095\n"
       "wait 40\n");
-  double virtualMs = 0, realSeconds = 0;
+  double virtualMs = 0, realSeconds = 0, cpuSeconds = 0;
   for (auto _ : state) {
     folder.Restore();
     ResetProgramState();
+    const double cpuStart = CpuSeconds();
     const RunResult result = RunScript(script, Options(folder, state.range(0) != 0));
+    cpuSeconds += CpuSeconds() - cpuStart;
     if (result.status != 0) {
       state.SkipWithError(result.message.c_str());
       return;
@@ -92,19 +110,22 @@ void BM_TenHourFlight(benchmark::State& state) {
     realSeconds += result.wallSeconds;
   }
   state.counters["virtual_per_real"] = virtualMs / (realSeconds * 1000.0);
+  state.counters["virtual_per_cpu"] = virtualMs / (cpuSeconds * 1000.0);
 }
 BENCHMARK(BM_TenHourFlight)->ArgName("jumps")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchedOnRunPerInput(benchmark::State& state) {
-  FactoryFolder folder;
+  FactoryFolder folder(true);
   std::string text = "menu Button1Click\nwait 0.3\n";
   for (const char* key : {"menu", "next", "select", "menu", "plus", "minus"})
     text += std::string("press ") + key + "\nwait 0.05\nrelease " + key + "\nwait 0.1\n";
   const Script script = Parsed(text);
+  RunOptions options = Options(folder, state.range(0) != 0);
+  if (state.range(1) != 0) options.programFile = folder.Data() + "e2.rom";
   for (auto _ : state) {
     folder.Restore();
     ResetProgramState();
-    const RunResult result = RunScript(script, Options(folder, state.range(0) != 0));
+    const RunResult result = RunScript(script, options);
     if (result.status != 0) {
       state.SkipWithError(result.message.c_str());
       return;
@@ -112,7 +133,13 @@ void BM_SwitchedOnRunPerInput(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SwitchedOnRunPerInput)->ArgName("jumps")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchedOnRunPerInput)
+    ->ArgNames({"jumps", "small_program"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelva::headless

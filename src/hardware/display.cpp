@@ -26,13 +26,43 @@ constexpr int kMiniHeight = 56;
 constexpr int kMiniColumnBytes = 56;
 constexpr uint8_t kBlankGlyph[8] = {};
 
+// The eight pixels of a text byte, the leftmost (bit 7) first in memory.
+struct BytePixels {
+  uint8_t pixels[256][8];
+  constexpr BytePixels() : pixels() {
+    for (int value = 0; value < 256; ++value)
+      for (int i = 0; i < 8; ++i) pixels[value][i] = (value >> (7 - i)) & 1 ? kBlack : kBackground;
+  }
+};
+constexpr BytePixels kBytePixels;
+
+// The text memory's bytes as the pictures show them (inverse applied, bit 7
+// the leftmost pixel, set = black), by column and then row so that the rows
+// of a character cell lie side by side. Every write of the text layer keeps
+// it up to date; WriteText compares whole cells with it and leaves alone
+// those that already show what it would write. Rows below the picture are
+// never changed here: writes there change nothing anyway.
+uint8_t g_textBytes[kTextRowBytes][kTextMemorySize / kTextRowBytes] = {};
+
+void NoteTextPixel(int px, int py, uint8_t colour) {
+  const int x = px - kLcdMargin;
+  const int row = py - kLcdMargin;
+  if (x < 0 || x >= kLcdWidth || row < 0) return;
+  uint8_t& b = g_textBytes[x / 8][row];
+  const uint8_t mask = static_cast<uint8_t>(0x80u >> (x % 8));
+  b = colour == kBlack ? static_cast<uint8_t>(b | mask) : static_cast<uint8_t>(b & ~mask);
+}
+
 bool InPicture(int px, int py) { return px >= 0 && py >= 0 && px < kPictureWidth && py < kPictureHeight; }
 
 // Both painters take LCD coordinates; the margin is added here.
 void PaintText(int x, int y, uint8_t colour) {
   const int px = x + kLcdMargin;
   const int py = y + kLcdMargin;
-  if (InPicture(px, py)) Lcd.TextLayer[py][px] = colour;
+  if (InPicture(px, py)) {
+    Lcd.TextLayer[py][px] = colour;
+    NoteTextPixel(px, py, colour);
+  }
 }
 
 void PaintGraph(int x, int y, uint8_t colour) {
@@ -43,7 +73,10 @@ void PaintGraph(int x, int y, uint8_t colour) {
 
 uint8_t PenColour() { return Lcd.PenOn == 1 ? kBlack : kWhite; }
 
-void FillText(uint8_t colour) { std::memset(Lcd.TextLayer, colour, sizeof Lcd.TextLayer); }
+void ClearText() {
+  std::memset(Lcd.TextLayer, kBackground, sizeof Lcd.TextLayer);
+  std::memset(g_textBytes, 0, sizeof g_textBytes);
+}
 void FillGraph(uint8_t colour) { std::memset(Lcd.GraphLayer, colour, sizeof Lcd.GraphLayer); }
 
 // The 8 x 8 cell WriteText draws for code c, or nullptr when it draws nothing
@@ -158,7 +191,7 @@ void ResetDisplay() {
   // for ones it has already shown.
   const uint32_t revision = Lcd.Revision;
   new (&Lcd) DisplayState();
-  FillText(kBackground);
+  ClearText();
   FillGraph(kWhite);
   Lcd.Revision = revision + 1;
 }
@@ -178,9 +211,13 @@ void LcdWriteByte(uint8_t value) {
   const int py = row + kLcdMargin;
   if (py < kPictureHeight) {
     const uint8_t bits = Lcd.InverseText ? static_cast<uint8_t>(~value) : value;
+    g_textBytes[column][row] = bits;
     uint8_t* pixel = &Lcd.TextLayer[py][8 * column + kLcdMargin];
-    for (int i = 0; i < 8; ++i) pixel[i] = (bits >> (7 - i)) & 1 ? kBlack : kBackground;
-    ++Lcd.Revision;
+    // The half-second refresh writes mostly what is there already.
+    if (std::memcmp(pixel, kBytePixels.pixels[bits], 8) != 0) {
+      std::memcpy(pixel, kBytePixels.pixels[bits], 8);
+      ++Lcd.Revision;
+    }
   }
   ++Lcd.LcdAddress;
 }
@@ -199,10 +236,29 @@ void WriteText() {
   if (g_sink)
     g_sink->OnWriteText(Lcd.TextColumn, Lcd.TextRow, Lcd.DoubleHeight != 0, Lcd.InverseText != 0, Lcd.TextBuffer);
   const bool doubleHeight = Lcd.DoubleHeight != 0;
+  const uint8_t invert = Lcd.InverseText ? 0xFF : 0x00;
+  const int rows = doubleHeight ? 16 : 8;
   for (std::size_t i = 0; i < Lcd.TextBuffer.size(); ++i) {
     const uint8_t* glyph = TextGlyph(Lcd.TextBuffer[i], doubleHeight);
     if (glyph) {
       const uint16_t cell = static_cast<uint16_t>(Lcd.TextColumn + Lcd.TextRow * kTextRowBytes);
+      // Inside the text memory (no wrap round), only the rows of the cell
+      // that show other bytes are painted; the address register ends where
+      // the byte writes would have left it.
+      if (Lcd.TextColumn < kTextRowBytes && Lcd.TextRow + rows <= 256) {
+        uint8_t* shown = &g_textBytes[Lcd.TextColumn][Lcd.TextRow];
+        for (int r = 0; r < rows; ++r) {
+          const uint8_t bits = static_cast<uint8_t>(glyph[doubleHeight ? r / 2 : r] ^ invert);
+          const int py = Lcd.TextRow + r + kLcdMargin;
+          if (shown[r] == bits || py >= kPictureHeight) continue;
+          shown[r] = bits;
+          std::memcpy(&Lcd.TextLayer[py][8 * Lcd.TextColumn + kLcdMargin], kBytePixels.pixels[bits], 8);
+          ++Lcd.Revision;
+        }
+        Lcd.LcdAddress = static_cast<uint16_t>(cell + (rows - 1) * kTextRowBytes + 1);
+        if (Lcd.TextColumn < 39) ++Lcd.TextColumn;
+        continue;
+      }
       for (int j = 0; j < 8; ++j) {
         if (doubleHeight) {
           LcdSetAddress(static_cast<uint16_t>(cell + 2 * j * kTextRowBytes));
@@ -228,13 +284,13 @@ void WriteTextAt(uint8_t column, uint8_t line, std::string_view text) {
 
 void ClearTextLayer() {
   if (g_sink) g_sink->OnClearTextLayer();
-  FillText(kBackground);
+  ClearText();
   ++Lcd.Revision;
 }
 
 void ClearScreen() {
   if (g_sink) g_sink->OnClearScreen();
-  FillText(kBackground);
+  ClearText();
   FillGraph(kWhite);
   ++Lcd.Revision;
 }
@@ -279,6 +335,8 @@ void DrawLogo() {
         std::memset(row, kBackground, kLcdWidth);
       else
         std::memcpy(row, &Lcd.TextLayer[line - 1 + kLcdMargin][kLcdMargin], kLcdWidth);
+      for (int column = 0; column < kTextRowBytes; ++column)
+        g_textBytes[column][line] = line == 0 ? 0 : g_textBytes[column][line - 1];
       continue;
     }
     for (; b != 0x00; b = next()) {

@@ -63,12 +63,48 @@ void HeadlessHost::Step() {
   DeliverReceivedBytes();
   for (Timer& t : timers_) {
     if (!t.enabled || t.running || now_ < t.due) continue;
+    ++events_;
     t.due = now_ + t.period;
     t.running = true;
     t.handler();
     t.running = false;
   }
-  if (listener_) listener_->OnPump();
+  if (listener_) {
+    if (now_ >= listener_->NextDue()) ++events_;
+    listener_->OnPump();
+  }
+}
+
+void HeadlessHost::PumpMessagesIdle() {
+  if (jumps_) SkipQuietPasses();
+  Step();
+}
+
+void HeadlessHost::SkipQuietPasses() {
+  // A pass is the application's loop from one idle pump to the next. Two
+  // passes of the same length in a row with nothing new: the loop has
+  // settled, and every further pass before the next due moment would be the
+  // same again. Skipping whole passes keeps the pumps of another kind within
+  // a pass (PumpMessages) at the same places relative to what comes due.
+  const uint64_t pass = now_ - idleAt_[0];
+  const bool settled = events_ == idleEvents_[1] && pass == idleAt_[0] - idleAt_[1] && pass > 0;
+  idleAt_[1] = idleAt_[0];
+  idleEvents_[1] = idleEvents_[0];
+  idleEvents_[0] = events_;
+  idleAt_[0] = now_;
+  if (!settled || Paced()) return;
+  const uint64_t due = NextDue();
+  if (due <= now_ + pass) return;
+  // The next pump after the skip is the first one that may bring something.
+  now_ += (due - 1 - now_) / pass * pass;
+  idleAt_[0] = now_;
+}
+
+uint64_t HeadlessHost::NextDue() const {
+  uint64_t due = listener_ ? listener_->NextDue() : UINT64_MAX;
+  for (const Timer& t : timers_)
+    if (t.enabled && t.due < due) due = t.due;
+  return due;
 }
 
 bool HeadlessHost::Paced() {
@@ -112,6 +148,7 @@ void HeadlessHost::DeliverReceivedBytes() {
   for (int i = 0; i < kSerialLineCount; ++i) {
     if (!receive_[i] || !SerialIsOpen(static_cast<SerialLine>(i))) continue;
     if (SerialWaiting(static_cast<SerialLine>(i)) <= 0) continue;
+    ++events_;
     receiving_ = true;
     receive_[i]();
     receiving_ = false;

@@ -5,6 +5,14 @@
 // system call unless something happens, so a run goes far faster than real
 // time.
 //
+// Time jumps: an application waiting idle (PumpMessagesIdle) whose last two
+// loop passes brought nothing new would only repeat the same pass every
+// millisecond until the next timer or script step is due. The idle pump then
+// skips those passes: virtual time moves on by whole passes to just before
+// that moment, and the run goes on exactly as if every millisecond had been
+// stepped (the trace is the same byte for byte). Off with SetTimeJumps(false);
+// never while a device line is open.
+//
 // Serial lines: with serial devices in use (UseSerialDevices), ports open the
 // machine's terminal devices (a pseudo-terminal too); otherwise every port is
 // a line with nothing at its far end. While a device line is open, virtual
@@ -30,6 +38,9 @@ class PumpListener {
  public:
   virtual ~PumpListener() = default;
   virtual void OnPump() = 0;
+  // The virtual time of the listener's next action; a pump at or after it
+  // counts as one that brought something new.
+  virtual uint64_t NextDue() const { return 0; }
 };
 
 // What the file dialogs answer: the path, or cancel when none was given.
@@ -52,7 +63,7 @@ class HeadlessHost : public HostPort {
   HeadlessHost(std::string programFolder, const LocalDateTime& start);
 
   void PumpMessages() override { Step(); }
-  void PumpMessagesIdle() override { Step(); }
+  void PumpMessagesIdle() override;
   void SetLamp(bool lit) override;
   void ShowMessage(std::string_view text) override;
   void StatusClear() override {}
@@ -90,6 +101,9 @@ class HeadlessHost : public HostPort {
   // default, so that an embedded run never touches the machine's ports).
   void UseSerialDevices(bool on) { devices_ = on; }
 
+  // Idle pumps skip quiet time (on by default).
+  void SetTimeJumps(bool on) { jumps_ = on; }
+
   // One millisecond of virtual time: the due timers, then the listener.
   void Step();
   uint64_t Now() const { return now_; }
@@ -120,6 +134,10 @@ class HeadlessHost : public HostPort {
     bool running;
     uint64_t due;
   };
+  // Moves virtual time on by the idle passes that would bring nothing.
+  void SkipQuietPasses();
+  // The earliest virtual time at which a timer or the listener acts.
+  uint64_t NextDue() const;
   bool AnswerDialog(const FileDialogRequest& request, std::string& chosen);
   void TraceWindow(HostWindow which, bool shown);
   // A device line is open and working: virtual time is tied to wall time.
@@ -139,6 +157,11 @@ class HeadlessHost : public HostPort {
   PumpListener* listener_ = nullptr;
   DialogAnswer dialogAnswer_;
   bool lampLit_ = false;
+
+  bool jumps_ = true;
+  uint64_t events_ = 0;           // timer ticks, received bytes, listener actions
+  uint64_t idleAt_[2] = {};       // virtual time at the last two idle pumps
+  uint64_t idleEvents_[2] = {};   // events_ then
 
   bool devices_ = false;
   PosixSerialLine lines_[kSerialLineCount];

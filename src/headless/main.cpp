@@ -2,11 +2,13 @@
 // script, in virtual time.
 //
 //   kelvamqt-headless [--data-dir DIR] [--trace FILE] [--stats] [--no-serial]
-//                     [--clock "YYYY-MM-DD HH:MM:SS"] SCRIPT
+//                     [--no-time-jumps] [--clock "YYYY-MM-DD HH:MM:SS"] SCRIPT
 //
 // The serial ports open the devices named in sm.ini's section "Ports" (a
 // pseudo-terminal of kelva-peer, for example); --no-serial leaves the
 // machine's devices alone (every port is a line with nothing at its end).
+// --no-time-jumps steps every virtual millisecond even while the program
+// waits idle (the same run and trace, only slower; for comparisons).
 //
 // Exit status: 0 done, 1 the run failed (files, the instrument did not stop,
 // stopped by SIGTERM, SIGINT or SIGHUP after closing as the close command
@@ -25,7 +27,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kelvamqt-headless [--data-dir DIR] [--trace FILE] [--stats] [--no-serial] "
-    "[--clock \"YYYY-MM-DD HH:MM:SS\"] SCRIPT\n";
+    "[--no-time-jumps] [--clock \"YYYY-MM-DD HH:MM:SS\"] SCRIPT\n";
 
 // The folder of the running program, ending with '/'.
 std::string ExecutableFolder() {
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
       stats = true;
     } else if (arg == "--no-serial") {
       options.serialDevices = false;
+    } else if (arg == "--no-time-jumps") {
+      options.timeJumps = false;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;

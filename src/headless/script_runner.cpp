@@ -327,6 +327,12 @@ void ScriptRunner::OnPump() {
   }
 }
 
+uint64_t ScriptRunner::NextDue() const {
+  if (closed_) return closedAt_ + closeLimitMs_ + 1;
+  if (next_ < script_.commands.size()) return resumeAt_;
+  return UINT64_MAX;
+}
+
 void ScriptRunner::Execute(const ScriptCommand& c) {
   const std::string where = "line " + std::to_string(c.line) + ": ";
   switch (c.kind) {
@@ -421,10 +427,12 @@ RunResult RunScriptOnHost(HeadlessHost& host, const Script& script, const RunOpt
   }
   SetHost(&host);
   host.UseSerialDevices(options.serialDevices);
+  host.SetTimeJumps(options.timeJumps);
   host.AddTimer("Timer1", 25, &Timer1Timer, true);
   host.AddTimer("Timer2", kTimer2IntervalMs, &Timer2Timer, false);
   host.AddTimer("Timer3", kTimer3IntervalMs, &Timer3Timer, false);
   if (!options.programFile.empty()) host.SetProgramFile(options.programFile);
+  if (options.prepare) options.prepare(host);
   try {
     ScriptRunner runner(host, script, options.closeLimitMs);
     FormCreate();

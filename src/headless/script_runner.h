@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +88,12 @@ struct RunOptions {
   // The program file searched for the firmware container; empty: this
   // process's own file.
   std::string programFile;
+  // Idle pumps skip the quiet milliseconds up to the next timer or script
+  // step; false steps every millisecond (the same run and trace, slower).
+  bool timeJumps = true;
+  // Called with the host before the program starts (to add a timer of its
+  // own, for example).
+  std::function<void(HeadlessHost&)> prepare;
 };
 
 struct RunResult {
@@ -123,6 +130,7 @@ class ScriptRunner : public PumpListener {
   // command handler has returned. Throws RunAbort.
   void Run();
   void OnPump() override;
+  uint64_t NextDue() const override;
   // The signal that ended the run early (RequestStop), or 0.
   int StoppedBy() const { return stoppedBy_; }
 

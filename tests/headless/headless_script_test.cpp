@@ -113,6 +113,7 @@ TEST(HeadlessScript, ProgramExitStatusAndMessages) {
       {"wait 1\n", "--clock 2026-13-01", 2, "--clock needs", nullptr},
       {"wait 1\n", "--frobnicate", 2, "unknown option", nullptr},
       {"menu Button1Click\nwait 1\n", "--stats", 0, "ratio", nullptr},
+      {"menu Button1Click\nwait 1\n", "--no-time-jumps --stats", 0, "virtual time 1", nullptr},
       {nullptr, "", 2, "script.txt is a folder, not a file", nullptr},
       // Message boxes reach standard error, with or without a trace; a file
       // error is the user's to read, not a failure of the run.

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -54,6 +56,100 @@ inline void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// Every file below `root` and its bytes.
+inline std::map<std::string, std::string> FolderContents(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  std::error_code ignored;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_regular_file(ignored))
+      files[std::filesystem::relative(it->path(), root, ignored).string()] = ReadText(it->path().string());
+  }
+  return files;
+}
+
+// With KELVA_COMPARE_TIME_JUMPS set in the environment, every run of a test
+// folder's script runs twice: first stepping every millisecond, then (from
+// the same folder contents) with the idle time jumps. Result, trace and the
+// files left behind must be the same byte for byte.
+inline bool CompareTimeJumps() { return std::getenv("KELVA_COMPARE_TIME_JUMPS") != nullptr; }
+
+// Puts the folder back as `files` and `folders` had it: files and folders
+// made since are removed, changed files rewritten. Done in place, so that a
+// working directory inside stays valid.
+inline void RestoreFolder(const std::filesystem::path& root, const std::map<std::string, std::string>& files,
+                          const std::vector<std::string>& folders) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  std::vector<fs::path> extra;
+  for (auto it = fs::recursive_directory_iterator(root, ignored); it != fs::recursive_directory_iterator();
+       it.increment(ignored)) {
+    const std::string name = fs::relative(it->path(), root, ignored).string();
+    const bool known = it->is_directory(ignored)
+                           ? std::find(folders.begin(), folders.end(), name) != folders.end()
+                           : files.count(name) != 0;
+    if (!known) extra.push_back(it->path());
+  }
+  for (const fs::path& path : extra) fs::remove_all(path, ignored);
+  for (const auto& [name, bytes] : files)
+    if (ReadText((root / name).string()) != bytes) WriteText((root / name).string(), bytes);
+}
+
+inline RunResult RunStepsAndJumps(const Script& script, RunOptions options) {
+  namespace fs = std::filesystem;
+  // The test's own temporary folder holds the data folder, the trace and
+  // whatever the script writes; it is restored between the two runs.
+  std::string data = options.dataDir;
+  while (data.size() > 1 && data.back() == '/') data.pop_back();
+  const fs::path root = fs::path(data).parent_path();
+  // Runs against a serial peer cannot be repeated from the same start.
+  if (root.string().rfind("/tmp/kelva-headless-", 0) != 0 || options.serialDevices) return RunScript(script, options);
+  if (!options.clock) options.clock = LocalDateTime{2026, 6, 1, 10, 0, 0};
+  const auto files = FolderContents(root);
+  std::vector<std::string> folders;
+  std::error_code ignored;
+  for (auto it = fs::recursive_directory_iterator(root, ignored); it != fs::recursive_directory_iterator();
+       it.increment(ignored))
+    if (it->is_directory(ignored)) folders.push_back(fs::relative(it->path(), root, ignored).string());
+
+  options.timeJumps = false;
+  const RunResult stepped = RunScript(script, options);
+  const auto steppedFiles = FolderContents(root);
+  RestoreFolder(root, files, folders);
+
+  ResetProgramState();
+  options.timeJumps = true;
+  const RunResult jumped = RunScript(script, options);
+  const auto jumpedFiles = FolderContents(root);
+
+  EXPECT_EQ(stepped.status, jumped.status);
+  EXPECT_EQ(stepped.message, jumped.message);
+  EXPECT_EQ(stepped.virtualMs, jumped.virtualMs);
+  for (const auto& [name, bytes] : steppedFiles) {
+    const auto other = jumpedFiles.find(name);
+    if (other == jumpedFiles.end()) {
+      ADD_FAILURE() << "only the stepped run left " << name;
+      continue;
+    }
+    if (other->second == bytes) continue;
+    // The first differing line, for traces and other texts.
+    std::istringstream a(bytes), b(other->second);
+    std::string la, lb;
+    int line = 0;
+    while (true) {
+      ++line;
+      const bool moreA = static_cast<bool>(std::getline(a, la));
+      const bool moreB = static_cast<bool>(std::getline(b, lb));
+      if (!moreA && !moreB) break;
+      if (!moreA || !moreB || la != lb) break;
+    }
+    ADD_FAILURE() << name << " differs from line " << line << ": stepped \"" << la << "\", jumped \"" << lb << "\"";
+  }
+  for (const auto& [name, bytes] : jumpedFiles)
+    if (steppedFiles.count(name) == 0) ADD_FAILURE() << "only the jumping run left " << name;
+  return jumped;
+}
+
 // Parses and runs `text` in this process, from program start.
 inline RunResult RunInProcess(const std::string& text, const RunOptions& options) {
   ResetProgramState();
@@ -63,6 +159,7 @@ inline RunResult RunInProcess(const std::string& text, const RunOptions& options
     ADD_FAILURE() << error.Text();
     return RunResult{2, error.Text(), 0, 0};
   }
+  if (CompareTimeJumps()) return RunStepsAndJumps(script, options);
   return RunScript(script, options);
 }
 

@@ -71,7 +71,12 @@ void TimerTick() {
 
 
 void FastPass() {
-  Host().PumpMessagesIdle();
+  // The key debounce counts passes once the keys are up: until it has run
+  // out, the pass does not wait for the next event.
+  if (Core.KeyQuiet > 0 && Keys.Sampled == 0xFF)
+    Host().PumpMessages();
+  else
+    Host().PumpMessagesIdle();
   ProcessEngineData();
   if (Core.LampUpdateFlag && !Core.StartupWaitActive) {
     if (Core.BlinkPhase == 0)

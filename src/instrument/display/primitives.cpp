@@ -547,19 +547,21 @@ void DrawBigNumber(uint8_t column, uint8_t y) {
   Lcd.DoubleHeight = 0;
   // A shorter number would leave strokes of the longer one drawn before it
   // (the half-digit centring shifts the digits), so the whole field of the
-  // number - two cells per character, 16 rows - is blanked first.
+  // number - two cells per character, 16 rows - ends up blank where the
+  // digits do not cover it. Only the cells past the written text need it:
+  // WriteText replaces all 8 rows of every cell it writes.
   int cells = 2 * static_cast<int>(Prim.NumberText.size());
   if (cells > 40 - column) cells = 40 - column;
-  for (int row = 0; row < 16; ++row) {
-    LcdSetAddress(static_cast<uint16_t>(column + (y + row) * 40));
-    for (int i = 0; i < cells; ++i) LcdWriteByte(0);
+  for (int half = 0; half < 2; ++half) {
+    BuildBigDigits(2 * half);
+    const int written = static_cast<int>(Lcd.TextBuffer.size());
+    for (int row = 8 * half; row < 8 * half + 8; ++row) {
+      LcdSetAddress(static_cast<uint16_t>(column + written + (y + row) * 40));
+      for (int i = written; i < cells; ++i) LcdWriteByte(0);
+    }
+    SetTextCursorPixel(column, static_cast<uint8_t>(y + 8 * half));
+    WriteText();
   }
-  BuildBigDigits(0);
-  SetTextCursorPixel(column, y);
-  WriteText();
-  BuildBigDigits(2);
-  SetTextCursorPixel(column, static_cast<uint8_t>(y + 8));
-  WriteText();
   Lcd.DoubleHeight = doubleHeight;
 }
 

@@ -8,17 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <thread>
 
 #include "devtools/source_tables.h"
 #include "devtools/view_ram.h"
 #include "headless_test_support.h"
+#include "peer_fixture.h"
 #include "instrument/core/settings.h"
-#include "tools/kelva-peer/peer.h"
 
 namespace kelva::headless::test {
 namespace {
@@ -161,31 +158,6 @@ TEST(DevelopmentMenu, FilesThatCannotBeWritten) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "cwd/Itemlocations.pas/inside"));
   EXPECT_FALSE(std::filesystem::exists(dir / "none"));
 }
-
-// The View RAM window against a simulated instrument in a thread of the test.
-class PeerThread {
- public:
-  PeerThread(const TempDir& dir, peer::PeerOptions options) {
-    options.imagePath = dir / "peer-e2.bin";
-    peer_ = std::make_unique<peer::Peer>(options);
-    std::string error;
-    opened_ = peer_->Open(error);
-    EXPECT_TRUE(opened_) << error;
-    if (opened_) thread_ = std::thread([this] { peer_->Run(stop_); });
-  }
-  ~PeerThread() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  bool opened() const { return opened_; }
-  const peer::Peer& peer() const { return *peer_; }
-
- private:
-  std::unique_ptr<peer::Peer> peer_;
-  bool opened_ = false;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 std::vector<TraceLine> RunViewRam(const TempDir& dir, const std::string& device, const std::string& afterClick) {
   if (!device.empty()) WriteText(dir / "data/sm.ini", "[Ports]\nCOM1=" + device + "\nUSB=off\n");

@@ -81,9 +81,10 @@ class PeerProcess {
 // can look at its counters; its settings image starts as given.
 class PeerThread {
  public:
-  PeerThread(const TempDir& dir, peer::PeerOptions options, const std::vector<uint8_t>& image) {
+  // Without an image the peer starts from its own default settings.
+  PeerThread(const TempDir& dir, peer::PeerOptions options, const std::vector<uint8_t>& image = {}) {
     options.imagePath = dir / "peer-e2.bin";
-    WriteText(options.imagePath, std::string(image.begin(), image.end()));
+    if (!image.empty()) WriteText(options.imagePath, std::string(image.begin(), image.end()));
     peer_ = std::make_unique<peer::Peer>(options);
     std::string error;
     opened_ = peer_->Open(error);

@@ -5,25 +5,15 @@
 #include <string>
 
 #include "hardware/e2_store.h"
-#include "hardware/host_port.h"
+#include "hardware/windowless_host.h"
 #include "instrument/core/settings_store.h"
 
 namespace {
 
-class GeneratorHost : public kelva::HostPort {
+// Messages (a file that could not be written) go to standard error.
+class GeneratorHost : public kelva::WindowlessHost {
  public:
-  void PumpMessages() override {}
-  void PumpMessagesIdle() override {}
-  void SetLamp(bool) override {}
   void ShowMessage(std::string_view text) override { std::fprintf(stderr, "%.*s\n", int(text.size()), text.data()); }
-  void StatusClear() override {}
-  void StatusShow() override {}
-  void StatusHide() override {}
-  void StatusLine(std::string_view) override {}
-  bool AskSaveFileName(const kelva::FileDialogRequest&, std::string&) override { return false; }
-  bool AskOpenFileName(const kelva::FileDialogRequest&, std::string&) override { return false; }
-  kelva::LocalDateTime LocalTime() override { return {}; }
-  std::string ProgramFolder() override { return "./"; }
 };
 
 }  // namespace

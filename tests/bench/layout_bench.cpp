@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "hardware/e2_store.h"
-#include "hardware/host_port.h"
+#include "hardware/windowless_host.h"
 #include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings_store.h"
@@ -15,19 +15,10 @@
 namespace kelva {
 namespace {
 
-// A host that does nothing: the drawing under test never pumps or asks.
-class QuietHost : public HostPort {
+// A host that does nothing: the drawing under test never pumps or asks, and
+// nothing is written.
+class QuietHost : public WindowlessHost {
  public:
-  void PumpMessages() override {}
-  void PumpMessagesIdle() override {}
-  void SetLamp(bool) override {}
-  void ShowMessage(std::string_view) override {}
-  void StatusClear() override {}
-  void StatusShow() override {}
-  void StatusHide() override {}
-  void StatusLine(std::string_view) override {}
-  bool AskSaveFileName(const FileDialogRequest&, std::string&) override { return false; }
-  bool AskOpenFileName(const FileDialogRequest&, std::string&) override { return false; }
   LocalDateTime LocalTime() override { return {2026, 12, 14, 10, 30, 0}; }
   std::string ProgramFolder() override { return "/nonexistent/"; }
   bool WriteFile(const std::string&, const uint8_t*, std::size_t) override { return true; }

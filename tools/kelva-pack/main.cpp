@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "hardware/host_port.h"
+#include "hardware/windowless_host.h"
 #include "instrument/core/firmware.h"
 #include "link/firmware_container.h"
 #include "link/firmware_update.h"
@@ -61,27 +61,11 @@ std::vector<uint8_t> DemoFirmware() {
   return image;
 }
 
-// The host port's file services without a window program.
-class ToolHost : public kelva::HostPort {
- public:
-  void PumpMessages() override {}
-  void PumpMessagesIdle() override {}
-  void SetLamp(bool) override {}
-  void ShowMessage(std::string_view) override {}
-  void StatusClear() override {}
-  void StatusShow() override {}
-  void StatusHide() override {}
-  void StatusLine(std::string_view) override {}
-  bool AskSaveFileName(const kelva::FileDialogRequest&, std::string&) override { return false; }
-  bool AskOpenFileName(const kelva::FileDialogRequest&, std::string&) override { return false; }
-  kelva::LocalDateTime LocalTime() override { return {}; }
-  std::string ProgramFolder() override { return "./"; }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ToolHost host;
+  kelva::WindowlessHost host;
   kelva::SetHost(&host);
   if (argc == 3 && std::strcmp(argv[1], "--demo-firmware") == 0) {
     const std::vector<uint8_t> image = DemoFirmware();

@@ -41,7 +41,7 @@ void LoadClockFile() {
 void SaveClockFile() {
   if (Clock.FileBlocked) return;
   const std::string path = Host().ProgramFolder() + "RTC.ram";
-  if (!Host().WriteFile(path, Clock.ClockRam, sizeof Clock.ClockRam)) ReportFileError(path);
+  WriteStoreFile(path, Clock.ClockRam, sizeof Clock.ClockRam);
 }
 
 }  // namespace kelva

@@ -16,7 +16,7 @@ void WriteE2File() {
   // A file that could not be loaded nor moved aside is left as it is.
   if (E2Store.FileBlocked) return;
   const std::string path = Host().ProgramFolder() + "e2.rom";
-  if (!Host().WriteFile(path, E2Store.E2Image, kE2Size)) ReportFileError(path);
+  WriteStoreFile(path, E2Store.E2Image, kE2Size);
 }
 
 void LoadE2File() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <set>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -15,6 +17,36 @@ namespace kelva {
 namespace {
 
 HostPort* g_host = nullptr;
+
+// The program's own files whose writes are failing, for ReportStoreError.
+std::set<std::string> g_failingStores;
+
+// The file a write to `path` must replace: the path itself, or the file at
+// the end of its symbolic links (relative links count from the link's
+// folder). Gives up after as many links as the system follows.
+std::string WriteTarget(const std::string& path) {
+  std::string target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer - 1);
+    if (n <= 0) return target;
+    std::string next(buffer, static_cast<std::size_t>(n));
+    if (next[0] != '/') {
+      const std::size_t slash = target.rfind('/');
+      if (slash != std::string::npos) next = target.substr(0, slash + 1) + next;
+    }
+    target = next;
+  }
+  return target;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
 
 bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
   while (size > 0) {
@@ -81,9 +113,36 @@ long HostPort::ReadFileAt(const std::string& path, uint64_t offset, uint8_t* out
 }
 
 bool HostPort::ReadFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& data) {
+  const FileOutcome outcome = ReadRegularFile(path, maxBytes, data);
+  lastFileError_ = outcome.error;
+  return outcome.ok;
+}
+
+FileOutcome ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& data) {
   data.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  FileOutcome outcome;
+  // Something that is no regular file is not even opened (opening a device
+  // can do something); what is opened is checked again, as the path may
+  // have changed in between. Non-blocking: a pipe never waits for a writer.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    outcome.error = errno;
+    return outcome;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    outcome.error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    return outcome;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    outcome.error = errno;
+    return outcome;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    outcome.error = kNotRegularFile;
+    ::close(fd);
+    return outcome;
+  }
   // Grows as the file is read, so that a generous limit costs nothing.
   constexpr std::size_t kChunk = 64 * 1024;
   std::size_t got = 0;
@@ -94,6 +153,7 @@ bool HostPort::ReadFile(const std::string& path, std::size_t maxBytes, std::vect
     ssize_t n = ::read(fd, data.data() + got, want);
     if (n < 0) {
       if (errno == EINTR) continue;
+      outcome.error = errno;
       ok = false;
       break;
     }
@@ -102,7 +162,8 @@ bool HostPort::ReadFile(const std::string& path, std::size_t maxBytes, std::vect
   }
   ::close(fd);
   data.resize(ok ? got : 0);
-  return ok;
+  outcome.ok = ok;
+  return outcome;
 }
 
 bool HostPort::KeepAside(const std::string& path, std::string& keptAs) {
@@ -127,7 +188,9 @@ bool HostPort::KeepAside(const std::string& path, std::string& keptAs) {
 }
 
 bool HostPort::WriteFile(const std::string& path, const uint8_t* data, std::size_t size) {
-  return WriteFileAtomically(path, data, size);
+  const FileOutcome outcome = WriteFileAtomicallyWithReason(path, data, size);
+  lastFileError_ = outcome.error;
+  return outcome.ok;
 }
 
 bool HostPort::SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive) {
@@ -165,21 +228,118 @@ std::string HostPort::FindUsbSerialDevice(uint16_t vendorId) {
 }
 
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, std::size_t size) {
-  std::string temp = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
-  ::fchmod(fd, 0644);
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return WriteFileAtomicallyWithReason(path, data, size).ok;
 }
 
-void ReportFileError(const std::string& path) {
+FileOutcome WriteFileAtomicallyWithReason(const std::string& path, const uint8_t* data, std::size_t size) {
+  FileOutcome outcome;
+  const std::string target = WriteTarget(path);
+  // The file's own permission bits (and owner, where we may) stay.
+  struct stat old;
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed && !S_ISREG(old.st_mode)) {
+    outcome.error = S_ISDIR(old.st_mode) ? EISDIR : kNotRegularFile;
+    return outcome;
+  }
+  std::string temp = target + ".tmp-XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    outcome.error = errno;
+    return outcome;
+  }
+  bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
+  if (!ok) outcome.error = errno;
+  if (ok && ::fchmod(fd, existed ? old.st_mode & 07777 : NewFileMode()) != 0) {
+    outcome.error = errno;
+    ok = false;
+  }
+  if (ok && existed && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+    (void)!::fchown(fd, old.st_uid, old.st_gid);
+  if (::close(fd) != 0 && ok) {
+    outcome.error = errno;
+    ok = false;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    outcome.error = errno;
+    ok = false;
+  }
+  if (!ok) ::unlink(temp.c_str());
+  outcome.ok = ok;
+  if (ok) outcome.error = 0;
+  return outcome;
+}
+
+std::string FileErrorReason(int error) {
+  static const struct {
+    int error;
+    Tx text;
+  } kReasons[] = {
+      {ENOSPC, Tx::FileReasonDiskFull},       {EDQUOT, Tx::FileReasonQuota},
+      {EROFS, Tx::FileReasonReadOnly},        {EACCES, Tx::FileReasonPermission},
+      {EPERM, Tx::FileReasonPermission},      {ENOENT, Tx::FileReasonMissing},
+      {ENOTDIR, Tx::FileReasonMissing},       {EISDIR, Tx::FileReasonFolder},
+      {kNotRegularFile, Tx::FileReasonNotRegular}, {kFileTooLarge, Tx::FileReasonTooLarge},
+      {EFBIG, Tx::FileReasonTooLarge},        {EIO, Tx::FileReasonInputOutput},
+      {ENOTTY, Tx::FileReasonNotTerminal},    {EBUSY, Tx::FileReasonBusy},
+      {ENXIO, Tx::FileReasonNoDevice},        {ENODEV, Tx::FileReasonNoDevice},
+  };
+  for (const auto& reason : kReasons)
+    if (reason.error == error) return std::string(Text(reason.text));
+  return error > 0 ? std::string(std::strerror(error)) : std::string();
+}
+
+void AppendFileErrorReason(std::string& text, int error) {
+  const std::string reason = FileErrorReason(error);
+  if (reason.empty()) return;
+  text += Text(Tx::MsgFileReasonSentence);
+  text += reason;
+  text += Text(Tx::MsgFileReasonSentenceEnd);
+}
+
+void ReportFileError(const std::string& path) { ReportFileError(path, Host().LastFileError()); }
+
+void ReportFileError(const std::string& path, int error) {
   std::string text(Text(Tx::MsgFileErrorPrefix));
   text += path;
+  const std::string reason = FileErrorReason(error);
+  if (!reason.empty()) {
+    text += Text(Tx::MsgFileReasonSeparator);
+    text += reason;
+  }
   Host().ShowMessage(text);
+}
+
+void ReportStoreError(const std::string& path) {
+  if (g_failingStores.insert(path).second) {
+    ReportFileError(path);
+    return;
+  }
+  std::string text(Text(Tx::StatusWritesFailing));
+  text += path;
+  const std::string reason = FileErrorReason(Host().LastFileError());
+  if (!reason.empty()) {
+    text += Text(Tx::MsgFileReasonSeparator);
+    text += reason;
+  }
+  Host().ShowStatusText(text);
+}
+
+void ReportStoreWritten(const std::string& path) {
+  if (g_failingStores.erase(path) == 0) return;
+  std::string text(Text(Tx::StatusWritesWorkAgain));
+  text += path;
+  Host().ShowStatusText(text);
+}
+
+void ResetFileReports() { g_failingStores.clear(); }
+
+bool WriteStoreFile(const std::string& path, const uint8_t* data, std::size_t size) {
+  if (!Host().WriteFile(path, data, size)) {
+    ReportStoreError(path);
+    return false;
+  }
+  ReportStoreWritten(path);
+  return true;
 }
 
 bool LoadImageFile(const char* name, uint8_t* image, std::size_t size, bool& blocked) {
@@ -201,6 +361,7 @@ bool LoadImageFile(const char* name, uint8_t* image, std::size_t size, bool& blo
       // One byte more than needed tells a longer file.
       if (!host.ReadFile(path, size + 1, data)) {
         problem = Text(Tx::MsgFileUnreadable);
+        AppendFileErrorReason(problem, host.LastFileError());
         break;
       }
       if (data.size() == size) {

@@ -98,7 +98,9 @@ class HostPort {
   virtual bool FileExists(const std::string& path);
   // What is at the path: nothing, a file, a folder or something else.
   virtual PathKind Examine(const std::string& path);
-  // Reads at most maxBytes; false when the file cannot be read.
+  // Reads at most maxBytes of a regular file; false when the file cannot be
+  // read. Never waits: a pipe, a device or a socket at the path is refused
+  // without reading (LastFileError() is then kNotRegularFile).
   virtual bool ReadFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& data);
   // Renames the file (or whatever is at the path) to the first free name of
   // path + ".damaged", path + ".damaged-2", ...; never replaces anything.
@@ -107,6 +109,12 @@ class HostPort {
   // Replaces the whole file atomically (temporary file, then rename); false on
   // failure, in which case the old file is untouched and no temporary remains.
   virtual bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size);
+  // The system's error number of the last ReadFile or WriteFile that failed
+  // (0 when it succeeded or the reason is unknown), for the user's message.
+  int LastFileError() const { return lastFileError_; }
+  // A short text for the status bar (writes of a file failing, or working
+  // again). A host without a status bar ignores it.
+  virtual void ShowStatusText(std::string_view text) { (void)text; }
 
   // The running program's own file (it carries the firmware container).
   virtual std::string ProgramFile();
@@ -151,6 +159,9 @@ class HostPort {
   // opened, the line is then closed. `onReceive` (may be nullptr) runs as a
   // host event while received bytes wait.
   virtual bool SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive);
+  // Why the last SerialOpen failed: the system's error number, 0 when
+  // unknown.
+  int LastSerialError() const { return lastSerialError_; }
   virtual void SerialClose(SerialLine line);
   virtual bool SerialIsOpen(SerialLine line);
   // Sends the bytes; false when the line is closed or failed.
@@ -164,21 +175,62 @@ class HostPort {
   // `vendorId`, or "" when none is plugged in.
   virtual std::string FindUsbSerialDevice(uint16_t vendorId);
 
+ protected:
+  int lastFileError_ = 0;
+  int lastSerialError_ = 0;
+
  private:
   bool silentLineOpen_[kSerialLineCount] = {};
 };
+
+// Error numbers of this program's own, beside the system's (errno).
+constexpr int kNotRegularFile = -1;  // a pipe, device, socket or folder
+constexpr int kFileTooLarge = -2;    // larger than the program reads
+
+// The outcome of a file operation: done, or the error number saying why not.
+struct FileOutcome {
+  bool ok = false;
+  int error = 0;
+};
+
+// Reads at most maxBytes of the regular file at `path` without ever waiting
+// (opened non-blocking, checked with fstat before any read).
+FileOutcome ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& data);
+
+// The reason for an error number, in the words of this edition.
+std::string FileErrorReason(int error);
+// Appends " Reason: REASON." to a message, when the reason is known.
+void AppendFileErrorReason(std::string& text, int error);
 
 // The host of this process; set by the host program before anything runs.
 HostPort& Host();
 void SetHost(HostPort* host);
 
 // Replaces the whole file: a temporary file beside it, then a rename; false
-// on failure, leaving the old file untouched and no temporary behind.
+// on failure, leaving the old file untouched and no temporary behind. A
+// symbolic link at `path` stays: the file it points to is replaced (its
+// temporary in that file's folder). The file keeps its permission bits; a
+// new file gets 0644 less the umask.
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, std::size_t size);
+FileOutcome WriteFileAtomicallyWithReason(const std::string& path, const uint8_t* data, std::size_t size);
 
 // Reports a failed host file operation to the user, as the host's run time
-// would report an input/output error.
+// would report an input/output error, with the reason the host gave for it.
+// For files the user chose (a message each time).
 void ReportFileError(const std::string& path);
+void ReportFileError(const std::string& path, int error);
+
+// The program's own files, written without the user asking (e2.rom, RTC.ram,
+// sm.ini...): the first failure of a file is a message with its reason;
+// while the file keeps failing the status bar says so instead, and the next
+// write that succeeds says that writes of it work again.
+void ReportStoreError(const std::string& path);
+void ReportStoreWritten(const std::string& path);
+// Forgets the files that were failing (a new run).
+void ResetFileReports();
+// Writes one of the program's own files (WriteFile) and reports the outcome
+// as above; false when it failed.
+bool WriteStoreFile(const std::string& path, const uint8_t* data, std::size_t size);
 
 // Loads one of the program's fixed-size images ("e2.rom", "RTC.ram") from the
 // program folder into image[0..size). A missing file is no error: false,

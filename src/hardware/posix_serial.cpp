@@ -31,8 +31,12 @@ bool SetSerialLineFormat(int fd) {
 bool PosixSerialLine::Open(const std::string& device) {
   Close();
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    openError_ = errno;
+    return false;
+  }
   if (!::isatty(fd) || !SetSerialLineFormat(fd)) {
+    openError_ = ENOTTY;
     ::close(fd);
     return false;
   }

@@ -25,6 +25,9 @@ class PosixSerialLine {
   // closed.
   bool Failed() const { return failed_; }
   int Fd() const { return fd_; }
+  // Why the last Open failed: the system's error number (ENOTTY for a
+  // device that is no terminal).
+  int OpenError() const { return openError_; }
 
   // Writes all bytes, waiting for the driver to take them (at most a few
   // seconds); false when the line is closed or failed.
@@ -37,6 +40,7 @@ class PosixSerialLine {
  private:
   int fd_ = -1;
   bool failed_ = false;
+  int openError_ = 0;
 };
 
 // Puts an open terminal into the line format above; false when it is not a

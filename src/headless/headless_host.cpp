@@ -158,9 +158,10 @@ void HeadlessHost::DeliverReceivedBytes() {
 bool HeadlessHost::SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive) {
   SerialClose(line);
   bool ok;
-  if (devices_)
+  if (devices_) {
     ok = lines_[Index(line)].Open(device);
-  else
+    lastSerialError_ = ok ? 0 : lines_[Index(line)].OpenError();
+  } else
     ok = HostPort::SerialOpen(line, device, onReceive);
   if (ok) receive_[Index(line)] = onReceive;
   return ok;
@@ -293,6 +294,10 @@ void HeadlessHost::ShowMessage(std::string_view text) {
 
 void HeadlessHost::StatusLine(std::string_view text) {
   if (trace_) trace_->Status(text);
+}
+
+void HeadlessHost::ShowStatusText(std::string_view text) {
+  if (trace_) trace_->StatusBar(text);
 }
 
 DialogAnswer HeadlessHost::SetDialogAnswer(DialogAnswer answer) {

@@ -70,6 +70,7 @@ class HeadlessHost : public HostPort {
   void StatusShow() override;
   void StatusHide() override;
   void StatusLine(std::string_view text) override;
+  void ShowStatusText(std::string_view text) override;
   bool AskSaveFileName(const FileDialogRequest& request, std::string& chosen) override;
   bool AskOpenFileName(const FileDialogRequest& request, std::string& chosen) override;
   LocalDateTime LocalTime() override;

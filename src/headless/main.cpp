@@ -21,6 +21,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "hardware/data_folder.h"
 #include "headless/script_runner.h"
 
 namespace {
@@ -28,15 +29,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: kelvamqt-headless [--data-dir DIR] [--trace FILE] [--stats] [--no-serial] "
     "[--no-time-jumps] [--clock \"YYYY-MM-DD HH:MM:SS\"] SCRIPT\n";
-
-// The folder of the running program, ending with '/'.
-std::string ExecutableFolder() {
-  char buffer[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return "./";
-  std::string path(buffer, static_cast<std::size_t>(n));
-  return path.substr(0, path.rfind('/') + 1);
-}
 
 void OnStopSignal(int signalNumber) { kelva::headless::RequestStop(signalNumber); }
 
@@ -104,7 +96,18 @@ int main(int argc, char** argv) {
     }
   }
   if (script.empty()) return Usage("no script given");
-  if (options.dataDir.empty()) options.dataDir = ExecutableFolder();
+  // Without --data-dir, the window program's rule: the program's own folder
+  // when it is a portable copy or the build folder, else the user's data
+  // folder (seeded with the installed factory e2.rom).
+  if (options.dataDir.empty()) {
+    const kelva::DataFolderChoice choice =
+        kelva::ChooseDataFolder(kelva::ProgramDataFolderPlaces(kelva::RunningProgramFolder()));
+    if (choice.path.empty()) {
+      std::fprintf(stderr, "kelvamqt-headless: cannot create the data folder\n");
+      return 1;
+    }
+    options.dataDir = choice.path;
+  }
 
   InstallStopSignals();
   const kelva::headless::RunResult result = kelva::headless::RunScriptFile(script, options);

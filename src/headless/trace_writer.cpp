@@ -90,6 +90,7 @@ void TraceWriter::OnClearScreen() { Line("clear all"); }
 void TraceWriter::Lamp(bool lit) { Line(lit ? "lamp on" : "lamp off"); }
 void TraceWriter::Message(std::string_view text) { Line("message", QuoteTraceText(text)); }
 void TraceWriter::Status(std::string_view text) { Line("status", QuoteTraceText(text)); }
+void TraceWriter::StatusBar(std::string_view text) { Line("statusbar", QuoteTraceText(text)); }
 void TraceWriter::Caption(std::string_view text) { Line("caption", QuoteTraceText(text)); }
 void TraceWriter::Window(std::string_view name, bool shown) {
   Line(("window " + std::string(name) + (shown ? " show" : " hide")).c_str());

@@ -53,6 +53,7 @@ class TraceWriter : public DisplayTraceSink {
   void Lamp(bool lit);
   void Message(std::string_view text);
   void Status(std::string_view text);
+  void StatusBar(std::string_view text);
   void Caption(std::string_view text);
   void Window(std::string_view name, bool shown);
   void Edit(std::string_view control, std::string_view text);

@@ -297,14 +297,26 @@ TEST(Faults, ADataFolderThatStopsTakingWritesLosesNothing) {
     const std::vector<TraceLine> trace = ReadTrace(dir / "trace.txt");
     std::vector<std::string> messages;
     for (const TraceLine& line : trace)
-      if (line.event.rfind("message ", 0) == 0) messages.push_back(line.event);
-    auto fileError = [&data](const char* name) { return "message \"File error: " + data + name + "\""; };
-    // Each refused write says which file it was.
-    std::vector<std::string> expected = {fileError("e2.rom"), fileError("panel.pcf"), fileError("e2.rom")};
+      if (line.event.rfind("message ", 0) == 0 || line.event.rfind("statusbar ", 0) == 0)
+        messages.push_back(line.event);
+    // An immutable folder refuses with "operation not permitted"; a host
+    // that refuses by itself gives no reason.
+    const std::string reason = messages.empty() || messages[0].find(": permission denied\"") != std::string::npos
+                                   ? ": permission denied"
+                                   : "";
+    auto fileError = [&](const char* name) { return "message \"File error: " + data + name + reason + "\""; };
+    auto failing = [&](const char* name) { return "statusbar \"Writes are failing: " + data + name + reason + "\""; };
+    auto again = [&](const char* name) { return "statusbar \"Writes work again: " + data + name + "\""; };
+    // The first refused write of each file says which file it was and why;
+    // while it keeps failing the status bar says so, and the next write
+    // that works says that too. A panel the user saves is told each time.
+    std::vector<std::string> expected = {fileError("e2.rom"), fileError("panel.pcf"), failing("e2.rom")};
     if (c.writableAgainMs == UINT64_MAX) {
-      expected.push_back(fileError("e2.rom"));
+      expected.push_back(failing("e2.rom"));
       expected.push_back(fileError("RTC.ram"));
       expected.push_back(fileError("sm.ini"));
+    } else {
+      expected.push_back(again("e2.rom"));
     }
     EXPECT_EQ(messages, expected);
     // The screen went on after the refusals.

@@ -84,7 +84,8 @@ TEST(LinkHeadless, AnUnavailablePortAtStartIsReported) {
                                             "click TForm6.BitBtn1\n");
   const int atStart = IndexOf(trace,
                               "message \"Comms port COM1 is not available, please use \\\"setup\\\" to choose an "
-                              "available port.\"");
+                              "available port.\\x0A" +
+                                  (dir / "no-such-tty") + ": no such file or folder\"");
   ASSERT_GE(atStart, 0);
   const int shown = IndexOf(trace, "window TForm6 show");
   EXPECT_GT(shown, atStart);

@@ -86,7 +86,7 @@ class DesktopTest : public QObject, public testing::ShellRun {
     WriteAll(factory, "factory image");
     QCOMPARE(InstalledFactoryImage(program), QDir::cleanPath(factory));
     QStringList arguments = {"kelvamqt"};
-    DataFolderChoice choice;
+    QtDataFolderChoice choice;
     if (case_ == "portable") {
       WriteAll(program + "/e2.rom", "portable image");
       choice = ChooseDataDir(arguments, program, user, factory);

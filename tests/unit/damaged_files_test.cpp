@@ -192,7 +192,8 @@ TEST_F(DamagedFiles, UnreadableSettingsFileIsReportedAndNotOverwritten) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "File error: " + path +
                                     " cannot be read, and was not loaded. It will not be overwritten: the slider "
-                                    "positions and the port are not saved in this run.");
+                                    "positions and the port are not saved in this run." +
+                                    (folder ? " Reason: is a folder." : ""));
     host.unreadable.clear();  // readable again by the close: still not written over
     FormCloseQuery();
     if (folder)

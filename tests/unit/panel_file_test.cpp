@@ -271,7 +271,7 @@ TEST_F(PanelFileTest, FileErrorsAreReportedAndLeaveNoTornFile) {
   host.messages.clear();
   Load("panels-missing/none.pcf");
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "File error: " + host.Path("panels-missing/none.pcf"));
+  EXPECT_EQ(host.messages[0], "File error: " + host.Path("panels-missing/none.pcf") + ": no such file or folder");
   EXPECT_EQ(std::memcmp(&Cfg, &before, sizeof Cfg), 0);
 }
 

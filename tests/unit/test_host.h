@@ -44,6 +44,7 @@ class TestHost : public HostPort {
   void StatusShow() override { statusVisible = true; }
   void StatusHide() override { statusVisible = false; }
   void StatusLine(std::string_view text) override { statusLines.emplace_back(text); }
+  void ShowStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
   bool AskSaveFileName(const FileDialogRequest& request, std::string& chosen) override {
     lastDialog = std::string(request.title);
     chosen = dialogAnswer;
@@ -55,7 +56,10 @@ class TestHost : public HostPort {
   LocalDateTime LocalTime() override { return now; }
   std::string ProgramFolder() override { return folder_; }
   bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size) override {
-    if (failWrites) return false;
+    if (failWrites) {
+      lastFileError_ = failWritesError;
+      return false;
+    }
     return HostPort::WriteFile(path, data, size);
   }
   // Files named in `unreadable` exist but cannot be read (as without read
@@ -80,11 +84,13 @@ class TestHost : public HostPort {
   std::vector<bool> lampChanges;
   std::vector<std::string> messages;
   std::vector<std::string> statusLines;
+  std::vector<std::string> statusTexts;
   bool statusVisible = false;
   std::string dialogAnswer;
   std::string lastDialog;
   LocalDateTime now{2026, 12, 14, 10, 30, 0};
   bool failWrites = false;
+  int failWritesError = 0;  // the reason a refused write gives
   std::set<std::string> unreadable;
   bool failKeepAside = false;
 

@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,11 +25,31 @@ const char* const kUsage =
     "       kelva-pack --list PROGRAM                      show the containers in PROGRAM\n"
     "       kelva-pack --demo-firmware FILE                write the demo firmware image\n";
 
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The largest program file a container is appended to (it is read whole).
+constexpr std::size_t kMostProgramBytes = 256u * 1024 * 1024;
+
+// Reads a regular file of at most `limit` bytes: its size is checked before
+// anything is read, and the read stops one byte past the limit, so neither a
+// huge file nor an endless device (/dev/zero) costs more than the limit.
+// Says what is wrong on standard error.
+bool ReadInput(const char* what, const std::string& path, std::size_t limit, std::vector<uint8_t>& data) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > limit) {
+    std::fprintf(stderr, "kelva-pack: %s %s has %llu bytes, more than the limit of %zu bytes\n", what, path.c_str(),
+                 static_cast<unsigned long long>(st.st_size), limit);
+    return false;
+  }
+  const kelva::FileOutcome read = kelva::ReadRegularFile(path, limit + 1, data);
+  if (!read.ok) {
+    std::fprintf(stderr, "kelva-pack: cannot read %s %s: %s\n", what, path.c_str(),
+                 kelva::FileErrorReason(read.error).c_str());
+    return false;
+  }
+  if (data.size() > limit) {
+    std::fprintf(stderr, "kelva-pack: %s %s has more than the limit of %zu bytes\n", what, path.c_str(), limit);
+    return false;
+  }
+  return true;
 }
 
 bool List(const std::string& path, std::vector<ContainerInfo>& found) {
@@ -114,23 +132,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<uint8_t> firmware, settings, program;
-  if (!ReadWhole(argv[1], firmware) || !ReadWhole(argv[2], settings) || !ReadWhole(argv[3], program)) {
-    std::fprintf(stderr, "kelva-pack: cannot read the inputs\n");
+  if (!ReadInput("firmware", argv[1], kelva::kFirmwareImageSize, firmware) ||
+      !ReadInput("settings", argv[2], kelva::kDefaultE2Size, settings) ||
+      !ReadInput("program", argv[3], kMostProgramBytes, program))
     return 1;
-  }
-  if (firmware.size() > kelva::kFirmwareImageSize || settings.size() > kelva::kDefaultE2Size) {
-    std::fprintf(stderr, "kelva-pack: firmware at most %zu bytes and settings at most %zu bytes\n",
-                 kelva::kFirmwareImageSize, kelva::kDefaultE2Size);
-    return 1;
-  }
   const std::vector<uint8_t> container = kelva::BuildContainer(firmware, settings);
   program.insert(program.end(), container.begin(), container.end());
-  struct stat st {};
-  const bool haveMode = ::stat(argv[3], &st) == 0;
-  if (!kelva::WriteFileAtomically(argv[3], program.data(), program.size())) {
-    std::fprintf(stderr, "kelva-pack: cannot write %s\n", argv[3]);
+  // A symbolic link stays one (its file gets the container) and the program
+  // keeps its mode (executable).
+  const kelva::FileOutcome written = kelva::WriteFileAtomicallyWithReason(argv[3], program.data(), program.size());
+  if (!written.ok) {
+    std::fprintf(stderr, "kelva-pack: cannot write %s: %s\n", argv[3], kelva::FileErrorReason(written.error).c_str());
     return 1;
   }
-  if (haveMode) ::chmod(argv[3], st.st_mode & 07777);
   return 0;
 }

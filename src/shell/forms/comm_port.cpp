@@ -1,5 +1,6 @@
 #include "shell/forms/comm_port.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "hardware/host_port.h"
@@ -92,6 +93,17 @@ void OpenLink() {
     std::string text(Text(Tx::MsgComPortPrefix));
     text += std::to_string(MainForm.ComPort);
     text += Text(Tx::MsgComPortSuffix);
+    // A second line: which device, and why (most often a user who may not
+    // use the serial ports).
+    const int error = Host().LastSerialError();
+    const std::string reason = FileErrorReason(error);
+    if (!reason.empty()) {
+      text += '\n';
+      text += ComPortDevice(MainForm.ComPort);
+      text += Text(Tx::MsgFileReasonSeparator);
+      text += reason;
+      if (error == EACCES || error == EPERM) text += Text(Tx::MsgComPortDialout);
+    }
     Host().ShowMessage(text);
   }
 }

@@ -63,7 +63,18 @@ void IniFile::Parse(std::string_view text) {
       line.key = std::string(Trim(trimmed.substr(0, eq)));
       line.value = std::string(Trim(trimmed.substr(eq + 1)));
     }
-    sections_.back().lines.push_back(std::move(line));
+    // Lines the program does not own, one after the other, are kept as one
+    // entry (their ends inside its text), so that a file of blank lines or
+    // comments costs little more memory than its bytes.
+    std::vector<Line>& lines = sections_.back().lines;
+    if (line.key.empty() && !lines.empty() && lines.back().key.empty() && !lines.back().end.empty()) {
+      Line& run = lines.back();
+      run.raw += run.end;
+      run.raw += line.raw;
+      run.end = std::move(line.end);
+      continue;
+    }
+    lines.push_back(std::move(line));
   }
 }
 
@@ -164,11 +175,22 @@ IniFile::LoadResult IniFile::Load(const std::string& path) {
   switch (Host().Examine(path)) {
     case PathKind::Missing:
       return LoadResult::Missing;
-    case PathKind::File:
-      if (!Host().ReadFile(path, std::numeric_limits<std::size_t>::max(), data)) return LoadResult::Unreadable;
+    case PathKind::File: {
+      uint64_t size = 0;
+      if (Host().FileSize(path, size) && size > kMostBytes) return LoadResult::TooLarge;
+      // One byte more tells a file that grew since it was measured.
+      if (!Host().ReadFile(path, kMostBytes + 1, data)) return LoadResult::Unreadable;
+      if (data.size() > kMostBytes) {
+        Parse("");
+        return LoadResult::TooLarge;
+      }
       Parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
       return LoadResult::Loaded;
+    }
     default:
+      // A folder, a pipe...: the read refuses it without waiting and leaves
+      // the reason for the message.
+      Host().ReadFile(path, 0, data);
       return LoadResult::Unreadable;
   }
 }

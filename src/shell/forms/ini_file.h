@@ -15,7 +15,10 @@ namespace kelva {
 
 class IniFile {
  public:
-  enum class LoadResult { Missing, Loaded, Unreadable };
+  enum class LoadResult { Missing, Loaded, Unreadable, TooLarge };
+  // A settings file is a few hundred bytes; a larger one than this is not
+  // read (nor written back), so that memory and time stay bounded.
+  static constexpr std::size_t kMostBytes = 1024 * 1024;
 
   // Parses INI text.
   void Parse(std::string_view text);
@@ -28,7 +31,8 @@ class IniFile {
 
   // Through the host's file operations, the whole file. A missing file reads
   // as empty; so does one that exists but cannot be read (Unreadable), which
-  // must then not be saved over.
+  // must then not be saved over, or that is larger than kMostBytes
+  // (TooLarge, not read at all).
   LoadResult Load(const std::string& path);
   bool Save(const std::string& path) const;
 

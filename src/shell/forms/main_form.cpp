@@ -40,15 +40,44 @@ void LoadLogoFile() {
   Lcd.LogoLoaded = 0;
   Lcd.LogoLength = 1450;
   const std::string path = Host().ProgramFolder() + "logo.bin";
-  if (!Host().FileExists(path)) return;
+  switch (Host().Examine(path)) {
+    case PathKind::Missing:
+      return;
+    case PathKind::File:
+      break;
+    default: {
+      // A folder (or a pipe...) of that name: the built-in logo, said once.
+      std::string text(Text(Tx::MsgFileErrorPrefix));
+      text += path;
+      text += Text(Tx::MsgLogoNotAFile);
+      Host().ShowMessage(text);
+      return;
+    }
+  }
   std::vector<uint8_t> data;
-  if (!Host().ReadFile(path, sizeof Lcd.LogoBuffer, data)) {
+  // One byte more than the logo memory tells a longer file.
+  if (!Host().ReadFile(path, sizeof Lcd.LogoBuffer + 1, data)) {
     ReportFileError(path);
     return;
+  }
+  if (data.size() > sizeof Lcd.LogoBuffer) {
+    data.resize(sizeof Lcd.LogoBuffer);
+    std::string text(Text(Tx::MsgFileErrorPrefix));
+    text += path;
+    text += Text(Tx::MsgLogoTooLong);
+    Host().ShowMessage(text);
   }
   std::copy(data.begin(), data.end(), Lcd.LogoBuffer);
   Lcd.LogoLength = static_cast<uint16_t>(data.size());
   Lcd.LogoLoaded = 1;
+}
+
+void ReportIniTooLarge() {
+  MainForm.IniBlocked = true;
+  std::string text(Text(Tx::MsgFileErrorPrefix));
+  text += IniPath();
+  text += Text(Tx::MsgIniTooLarge);
+  Host().ShowMessage(text);
 }
 
 void ReportUnreadableIni() {
@@ -57,6 +86,7 @@ void ReportUnreadableIni() {
   text += IniPath();
   text += Text(Tx::MsgFileUnreadable);
   text += Text(Tx::MsgIniNotWritten);
+  AppendFileErrorReason(text, Host().LastFileError());
   Host().ShowMessage(text);
 }
 
@@ -82,7 +112,16 @@ void FormCreate() {
   // The COM port with the devices of the ports, and the sensor windows'
   // slider positions.
   IniFile ini;
-  if (ini.Load(IniPath()) == IniFile::LoadResult::Unreadable) ReportUnreadableIni();
+  switch (ini.Load(IniPath())) {
+    case IniFile::LoadResult::Unreadable:
+      ReportUnreadableIni();
+      break;
+    case IniFile::LoadResult::TooLarge:
+      ReportIniTooLarge();
+      break;
+    default:
+      break;
+  }
   int32_t port = ini.ReadInteger("General", "PORT", 1);
   MainForm.ComPort = static_cast<uint8_t>(ClampToRange(port, 1, 8, 1));
   LoadPortMap(ini);
@@ -145,14 +184,18 @@ void FormCloseQuery() {
   // start (or is now, when it became unreadable during the run).
   if (!MainForm.IniBlocked) {
     IniFile ini;
-    if (ini.Load(IniPath()) == IniFile::LoadResult::Unreadable) {
+    const IniFile::LoadResult loaded = ini.Load(IniPath());
+    if (loaded == IniFile::LoadResult::Unreadable) {
       ReportUnreadableIni();
+    } else if (loaded == IniFile::LoadResult::TooLarge) {
+      ReportIniTooLarge();
     } else {
       StoreSliderPositions(ini);
       ini.WriteInteger("General", "PORT", MainForm.ComPort);
       StorePortMap(ini);
       StoreDesktopSettings(ini);
-      if (!ini.Save(IniPath())) ReportFileError(IniPath());
+      const std::string text = ini.Serialize();
+      WriteStoreFile(IniPath(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
     }
   }
   MainForm.Closed = true;

@@ -5,6 +5,7 @@
 #include "hardware/clock_chip.h"
 #include "hardware/display.h"
 #include "hardware/e2_store.h"
+#include "hardware/host_port.h"
 #include "hardware/key_port.h"
 #include "hardware/sensor_mailbox.h"
 #include "shell/forms/flight_player.h"
@@ -39,6 +40,7 @@ namespace kelva {
 
 void ResetProgramState() {
   ResetDisplay();
+  ResetFileReports();
   ResetE2Store();
   ResetClockChip();
   ResetAnalogInputs();

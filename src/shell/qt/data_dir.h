@@ -1,9 +1,12 @@
-// The program's data folder (ExeFolder): where e2.rom, RTC.ram, sm.ini,
-// logo.bin and the development marker file live.
+// The program's data folder (ExeFolder) for the window program: the rule of
+// hardware/data_folder.h, the same as the headless runner's, taking its
+// places from the command line.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+
+#include "hardware/data_folder.h"
 
 namespace kelva {
 
@@ -13,24 +16,14 @@ namespace kelva {
 // empty string when the folder cannot be created.
 QString ResolveDataDir(const QStringList& arguments, const QString& defaultFolder);
 
-// How the data folder was chosen.
-enum class DataFolderKind {
-  Named,     // by --data-dir
-  Portable,  // the program's own folder: it holds e2.rom and is writable
-  User,      // the user's data folder
-};
-
-struct DataFolderChoice {
+struct QtDataFolderChoice {
   QString path;  // absolute, ends with '/'; empty when it cannot be created
   DataFolderKind kind = DataFolderKind::User;
 };
 
-// The data folder to use: the one named by --data-dir; else the program
-// folder when it holds e2.rom and can be written (a portable copy, a build
-// tree); else userFolder, created when missing and, when it holds no e2.rom
-// yet, given a copy of factoryImage (or of the program folder's e2.rom).
-DataFolderChoice ChooseDataDir(const QStringList& arguments, const QString& programFolder, const QString& userFolder,
-                               const QString& factoryImage);
+// The data folder to use (see hardware/data_folder.h).
+QtDataFolderChoice ChooseDataDir(const QStringList& arguments, const QString& programFolder, const QString& userFolder,
+                                 const QString& factoryImage);
 
 // The user's data folder of the program (~/.local/share/kelvamqt).
 QString UserDataFolder();

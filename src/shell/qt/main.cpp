@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(kelva::QtText(kelva::Tx::ApplicationTitle));
 
   const QString programFolder = QApplication::applicationDirPath();
-  const kelva::DataFolderChoice choice =
+  const kelva::QtDataFolderChoice choice =
       kelva::ChooseDataDir(QApplication::arguments(), programFolder, kelva::UserDataFolder(),
                            kelva::InstalledFactoryImage(programFolder));
   const QString dataDir = choice.path;

@@ -11,9 +11,12 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QSerialPortInfo>
+#include <cerrno>
+#include <unistd.h>
 #include <utility>
 
 #include "hardware/display.h"
+#include "shell/forms/desktop.h"
 #include "shell/qt/bezel_controls.h"
 #include "shell/qt/qt_text.h"
 #include "shell/qt/status_window.h"
@@ -36,6 +39,27 @@ QString QtFileFilter(std::string_view filter) {
   }
   return qtFilters.join(QStringLiteral(";;"));
 }
+
+namespace {
+
+// The system's reason for a port that would not open, as far as Qt tells it.
+int SerialOpenError(QSerialPort::SerialPortError error, const std::string& device) {
+  switch (error) {
+    case QSerialPort::PermissionError:
+      // Qt says so for a port another program holds too.
+      return ::access(device.c_str(), R_OK | W_OK) == 0 ? EBUSY : EACCES;
+    case QSerialPort::DeviceNotFoundError:
+      return ENOENT;
+    case QSerialPort::OpenError:
+      return EBUSY;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void QtHost::ShowStatusText(std::string_view text) { ShowStatus(std::string(text)); }
 
 QtHost::QtHost(QString dataFolder) : dataFolder_(std::move(dataFolder).toStdString()) {}
 
@@ -205,9 +229,11 @@ bool QtHost::SerialOpen(SerialLine line, const std::string& device, SerialReceiv
   if (!port->open(QIODevice::ReadWrite) || !port->setBaudRate(19200) || !port->setDataBits(QSerialPort::Data8) ||
       !port->setParity(QSerialPort::NoParity) || !port->setStopBits(QSerialPort::OneStop) ||
       !port->setFlowControl(QSerialPort::NoFlowControl)) {
+    lastSerialError_ = SerialOpenError(port->error(), device);
     delete port;
     return false;
   }
+  lastSerialError_ = 0;
   // Like a port just opened: nothing of what came before is waiting.
   port->clear();
   lines_[i] = port;

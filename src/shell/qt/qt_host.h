@@ -49,6 +49,7 @@ class QtHost : public HostPort {
   void StatusShow() override;
   void StatusHide() override;
   void StatusLine(std::string_view text) override;
+  void ShowStatusText(std::string_view text) override;
   void ShowWindow(HostWindow which) override;
   bool AskSaveFileName(const FileDialogRequest& request, std::string& chosen) override;
   bool AskOpenFileName(const FileDialogRequest& request, std::string& chosen) override;

@@ -45,8 +45,10 @@ class PortDialogTest : public QObject, public ShellRun {
                       .toUtf8());
     CreateMainWindowWithDevices();
     QCOMPARE(host_->messages.size(), std::size_t{1});
+    // The second line names the device and the reason Qt gives.
     QCOMPARE(host_->messages[0], std::string("Comms port COM2 is not available, please use \"setup\" to choose an "
-                                             "available port."));
+                                             "available port.\n") +
+                                     Missing().toStdString() + ": no such file or folder");
     ShowMainWindow();
 
     TForm6* dialog = form_->Form6();

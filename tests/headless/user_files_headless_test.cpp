@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -109,7 +110,9 @@ TEST(UserFilesRun, BadFilesAreToldAndKeptWithinBoundedMemory) {
        {"sm.ini is too large (over 1048576 bytes): not read and not written."},
        [](const TempDir& dir) {
          EXPECT_EQ(fs::file_size(dir / "data/sm.ini"), 1ull << 30);
-         EXPECT_EQ(ReadText(dir / "data/sm.ini").substr(0, 17), "[General]\nPORT=2\n");
+         std::string start(17, '\0');
+         std::ifstream(dir / "data/sm.ini", std::ios::binary).read(start.data(), 17);
+         EXPECT_EQ(start, "[General]\nPORT=2\n");
          // The clock chip is saved all the same.
          EXPECT_EQ(fs::file_size(dir / "data/RTC.ram"), 256u);
        }},
@@ -188,7 +191,7 @@ TEST(UserFilesRun, BadFilesAreToldAndKeptWithinBoundedMemory) {
       std::printf("[ skipped  ] %s: cannot be set up here\n", c.name);
       continue;
     }
-    WriteText(dir / "script.txt", "wait 1\n");
+    WriteText(dir / "script.txt", "wait 0.1\n");
     const Outcome outcome = RunCommand(Limited(std::string(KELVA_HEADLESS_EXE) + " --no-serial --data-dir " + dir.path() +
                                         "data " + dir.path() + "script.txt"));
     EXPECT_EQ(outcome.status, 0) << outcome.output;

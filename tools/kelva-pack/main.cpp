@@ -1,7 +1,9 @@
-// kelva-pack: appends a firmware container to a program file, lists the
-// containers a program file carries, and writes the demo firmware image.
+// kelva-pack: appends a firmware container to a program file (or replaces
+// the one it carries), lists the containers a program file carries, and
+// writes the demo firmware image.
 //
 //   kelva-pack FIRMWARE.bin SETTINGS.bin PROGRAM
+//   kelva-pack --replace FIRMWARE.bin SETTINGS.bin PROGRAM
 //   kelva-pack --list PROGRAM
 //   kelva-pack --demo-firmware FILE
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "hardware/windowless_host.h"
+#include "hardware/display.h"
 #include "instrument/core/firmware.h"
 #include "link/firmware_container.h"
 #include "link/firmware_update.h"
@@ -24,6 +27,8 @@ using kelva::ContainerInfo;
 
 const char* const kUsage =
     "usage: kelva-pack FIRMWARE.bin SETTINGS.bin PROGRAM   append a container to PROGRAM\n"
+    "       kelva-pack --replace FIRMWARE.bin SETTINGS.bin PROGRAM\n"
+    "                                                      replace the container PROGRAM carries\n"
     "       kelva-pack --list PROGRAM                      show the containers in PROGRAM\n"
     "       kelva-pack --demo-firmware FILE                write the demo firmware image\n";
 
@@ -62,6 +67,14 @@ std::vector<uint8_t> DemoFirmware() {
 }
 
 
+// Room left for the start-up logo: from the end of the firmware (its last
+// byte that is not 0xFF) to where the logo ends.
+long LogoRoom(const std::vector<uint8_t>& firmware) {
+  std::size_t end = kelva::kLogoEnd;
+  while (end > 0 && firmware[end - 1] == 0xFF) --end;
+  return static_cast<long>(kelva::kLogoEnd) - static_cast<long>(end);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +96,7 @@ int main(int argc, char** argv) {
     }
     if (found.empty()) std::printf("no container\n");
     for (const ContainerInfo& c : found) {
+      const bool first = &c == &found.front(), last = &c == &found.back();
       if (!c.headerComplete) {
         std::printf("container at %llu: cut short, its lengths are missing\n",
                     static_cast<unsigned long long>(c.offset));
@@ -91,6 +105,9 @@ int main(int argc, char** argv) {
       std::printf("container at %llu: firmware %u bytes, settings %u bytes, %s\n",
                   static_cast<unsigned long long>(c.offset), c.firmwareLength, c.settingsLength,
                   c.fits ? "fits" : "does not fit (lengths beyond the buffers or the end of the file)");
+      // An update writes the first container; start-up reports the last.
+      if (first) std::printf("  the firmware update writes this container\n");
+      if (last && found.size() > 1) std::printf("  start-up reports this container, but an update does not write it\n");
       if (!c.fits) continue;
       std::vector<uint8_t> firmware(kelva::kFirmwareImageSize, 0xFF), settings(kelva::kDefaultE2Size, 0xFF);
       if (!kelva::UnpackContainer(
@@ -104,20 +121,42 @@ int main(int argc, char** argv) {
           ++tags;
         }
       if (tags == 0) std::printf("  no identity tag within the first 257 bytes\n");
-      if (c.firmwareLength > kelva::kLogoEnd - 1450)
-        std::printf("  note: the firmware reaches into the logo's place below 0x1F7FE\n");
+      const long room = LogoRoom(firmware);
+      if (room > 0)
+        std::printf("  room for the start-up logo: %ld bytes (the built-in logo takes %zu)\n", room,
+                    sizeof kelva::BuiltInLogo);
+      else
+        std::printf("  no room for the start-up logo: the firmware reaches 0x%X\n", kelva::kLogoEnd);
     }
     return 0;
   }
-  if (argc != 4 || argv[1][0] == '-') {
+  const bool replace = argc == 5 && std::strcmp(argv[1], "--replace") == 0;
+  if (!(argc == 4 && argv[1][0] != '-') && !replace) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  char** files = argv + (replace ? 2 : 1);
   std::vector<uint8_t> firmware, settings, program;
-  if (!ReadWhole(argv[1], firmware) || !ReadWhole(argv[2], settings) || !ReadWhole(argv[3], program)) {
+  if (!ReadWhole(files[0], firmware) || !ReadWhole(files[1], settings) || !ReadWhole(files[2], program)) {
     std::fprintf(stderr, "kelva-pack: cannot read the inputs\n");
     return 1;
   }
+  std::vector<ContainerInfo> carried;
+  if (!List(files[2], carried)) {
+    std::fprintf(stderr, "kelva-pack: cannot read %s\n", files[2]);
+    return 1;
+  }
+  if (!carried.empty() && !replace) {
+    // A second container would never be written by an update (it writes the
+    // first) while start-up would report it.
+    std::fprintf(stderr,
+                 "kelva-pack: %s already carries a container at %llu; use --replace to put the new one in its "
+                 "place\n",
+                 files[2], static_cast<unsigned long long>(carried.front().offset));
+    return 1;
+  }
+  // The program without its container(s): everything before the first one.
+  if (!carried.empty()) program.resize(static_cast<std::size_t>(carried.front().offset));
   if (firmware.size() > kelva::kFirmwareImageSize || settings.size() > kelva::kDefaultE2Size) {
     std::fprintf(stderr, "kelva-pack: firmware at most %zu bytes and settings at most %zu bytes\n",
                  kelva::kFirmwareImageSize, kelva::kDefaultE2Size);
@@ -126,11 +165,11 @@ int main(int argc, char** argv) {
   const std::vector<uint8_t> container = kelva::BuildContainer(firmware, settings);
   program.insert(program.end(), container.begin(), container.end());
   struct stat st {};
-  const bool haveMode = ::stat(argv[3], &st) == 0;
-  if (!kelva::WriteFileAtomically(argv[3], program.data(), program.size())) {
-    std::fprintf(stderr, "kelva-pack: cannot write %s\n", argv[3]);
+  const bool haveMode = ::stat(files[2], &st) == 0;
+  if (!kelva::WriteFileAtomically(files[2], program.data(), program.size())) {
+    std::fprintf(stderr, "kelva-pack: cannot write %s\n", files[2]);
     return 1;
   }
-  if (haveMode) ::chmod(argv[3], st.st_mode & 07777);
+  if (haveMode) ::chmod(files[2], st.st_mode & 07777);
   return 0;
 }

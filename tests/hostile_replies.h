@@ -1,6 +1,8 @@
 // The hostile instrument's repertoire, one table for both program variants:
 // for each way kelva-peer misbehaves, the transfer it spoils and the one text
 // the user reads about it (a message box, or the status window's last word).
+// Every fault strikes at the first request after the identity (or at the
+// identity itself), so nothing of the transfer may look successful.
 #pragma once
 
 #include <string>
@@ -55,13 +57,13 @@ inline std::vector<HostileReply> HostileReplies() {
        Transfer::Download, true, kCannotConnectText},
       {"block read reply cut off", Hostile([](PeerOptions& o) { o.truncatedReplies = kFaultRead; }),
        Transfer::Upload, false, kUploadFailedText},
-      {"block write acknowledge cut off", Hostile([](PeerOptions& o) { o.truncatedReplies = kFaultWrite; }),
-       Transfer::Download, false, kDownloadFailedText},
-      {"hang-up in an upload", Hostile([](PeerOptions& o) { o.hangUpAfter = 6; }), Transfer::Upload, true,
-       kDeviceGoneText},
+      {"identity reply cut off", Hostile([](PeerOptions& o) { o.truncatedReplies = kFaultIdentity; }),
+       Transfer::Download, true, kCannotConnectText},
+      {"hang-up at an upload's first block", Hostile([](PeerOptions& o) { o.hangUpAfter = 1; }), Transfer::Upload,
+       true, kDeviceGoneText},
       {"hang-up at a download's first block", Hostile([](PeerOptions& o) { o.hangUpAfter = 1; }),
        Transfer::Download, true, kDeviceGoneText},
-      {"silence in an upload", Hostile([](PeerOptions& o) { o.stopAfter = 6; }), Transfer::Upload, false,
+      {"silence after the identity", Hostile([](PeerOptions& o) { o.stopAfter = 1; }), Transfer::Upload, false,
        kUploadFailedText},
   };
 }

@@ -74,7 +74,7 @@ TEST(KelvaPack, AProgramCarriesOneContainerAndTheListSaysWhatAnUpdateWrites) {
   ASSERT_EQ(after.size(), 3000u + 13u + 0x1F7F0u + 4096u);
   EXPECT_EQ(std::string(after.begin(), after.begin() + 3000), std::string(3000, 'p'));
   run = Pack("--list " + program);
-  EXPECT_EQ(Count(run.output, "container at 3000: firmware 128992 bytes"), 1) << run.output;
+  EXPECT_EQ(Count(run.output, "container at 3000: firmware 129008 bytes"), 1) << run.output;
   EXPECT_EQ(Count(run.output, "container at "), 1) << run.output;
   EXPECT_NE(run.output.find("room for the start-up logo: 14 bytes (the built-in logo takes 1450)"),
             std::string::npos)

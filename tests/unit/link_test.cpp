@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "hardware/link_hooks.h"
@@ -11,6 +12,7 @@
 #include "instrument/core/firmware.h"
 #include "link/frame.h"
 #include "link/link.h"
+#include "link/panel_transfer.h"
 #include "test_host.h"
 
 namespace kelva {
@@ -186,6 +188,25 @@ TEST(LinkReceiver, EachRequestCompletesOnlyWithItsOwnReply) {
   EXPECT_EQ(ReplyFor(ident, 2), AwaitedReply::Identity);
   EXPECT_EQ(ReplyFor(ram, 5), AwaitedReply::Dump);
   EXPECT_EQ(ReplyFor(end, 2), AwaitedReply::None);
+}
+
+// A transfer asked for while another request waits for its reply (View
+// RAM, or a transfer whose wait runs the menu event) says the link is busy
+// and sends nothing.
+TEST(LinkSender, ATransferWhileAnotherRequestWaitsSaysTheLinkIsBusy) {
+  for (void (*transfer)() : {&DownloadPanelToKelva, &GetE2FromKelva}) {
+    for (const bool transferRuns : {false, true}) {
+      LinkHost host;
+      if (transferRuns)
+        PanelTransfer.Busy = 1;
+      else
+        Link.SendBusy = 1;
+      transfer();
+      EXPECT_EQ(host.messages,
+                std::vector<std::string>{"The link is busy with another request; try again when it has finished."});
+      EXPECT_TRUE(host.writes.empty());
+    }
+  }
 }
 
 TEST(LinkReceiver, AttitudeAndHeadingRecordsFeedTheFlightItems) {

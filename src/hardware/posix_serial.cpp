@@ -35,11 +35,13 @@ bool PosixSerialLine::Open(const std::string& device) {
     openError_ = errno;
     return false;
   }
-  if (!::isatty(fd) || !SetSerialLineFormat(fd)) {
+  termios found{};
+  if (!::isatty(fd) || ::tcgetattr(fd, &found) != 0 || !SetSerialLineFormat(fd)) {
     openError_ = ENOTTY;
     ::close(fd);
     return false;
   }
+  found_ = found;
   // Like a port just opened: nothing of what came before is waiting.
   ::tcflush(fd, TCIOFLUSH);
   fd_ = fd;
@@ -48,7 +50,11 @@ bool PosixSerialLine::Open(const std::string& device) {
 }
 
 void PosixSerialLine::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    // A line that went away takes nothing any more; that is no error here.
+    if (!failed_) ::tcsetattr(fd_, TCSADRAIN, &found_);
+    ::close(fd_);
+  }
   fd_ = -1;
   failed_ = false;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <termios.h>
 
 namespace kelva {
 
@@ -17,7 +18,9 @@ class PosixSerialLine {
   PosixSerialLine(const PosixSerialLine&) = delete;
   PosixSerialLine& operator=(const PosixSerialLine&) = delete;
 
-  // False when the device cannot be opened or is not a terminal.
+  // False when the device cannot be opened or is not a terminal. The
+  // terminal's settings are kept and put back by Close: a terminal lent to
+  // the link is left as it was found.
   bool Open(const std::string& device);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
@@ -41,6 +44,7 @@ class PosixSerialLine {
   int fd_ = -1;
   bool failed_ = false;
   int openError_ = 0;
+  termios found_{};  // the terminal's settings before Open
 };
 
 // Puts an open terminal into the line format above; false when it is not a

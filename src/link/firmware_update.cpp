@@ -88,6 +88,23 @@ void PutLogo() {
   Updater.FirmwareImage[kLogoEnd + 1] = static_cast<uint8_t>(length >> 8);
 }
 
+// The firmware ends (its last byte that is not 0xFF) below where the logo
+// starts; otherwise a line names both lengths.
+bool LogoFits() {
+  const uint32_t length = Lcd.LogoLength <= kLogoEnd ? Lcd.LogoLength : kLogoEnd;
+  const uint32_t logoStart = kLogoEnd - length;
+  uint32_t firmwareEnd = kUpdateBytes;
+  while (firmwareEnd > 0 && Updater.FirmwareImage[firmwareEnd - 1] == 0xFF) --firmwareEnd;
+  if (firmwareEnd <= logoStart) return true;
+  std::string text(Text(Tx::UpdateLogoOverlapLogo));
+  text += std::to_string(Lcd.LogoLength);
+  text += Text(Tx::UpdateLogoOverlapFirmware);
+  text += std::to_string(firmwareEnd);
+  text += Text(Tx::UpdateLogoOverlapEnd);
+  UpdateStatusLine(text);
+  return false;
+}
+
 void PutIdentity() {
   const ShortString<11>& id = Link.InstrumentIdentity;
   for (uint32_t i = 0; i <= 256; ++i) {
@@ -96,23 +113,58 @@ void PutIdentity() {
   }
 }
 
-void ReportFinding() {
+// The line naming a damaged container (MsgNoFirmwareSupport: none).
+Tx FindingText() {
   switch (Updater.Finding) {
     case ContainerFinding::TooLong:
-      Line(Tx::UpdateContainerTooLong);
-      break;
+      return Tx::UpdateContainerTooLong;
     case ContainerFinding::PastEnd:
-      Line(Tx::UpdateContainerPastEnd);
-      break;
+      return Tx::UpdateContainerPastEnd;
     case ContainerFinding::Unreadable:
-      Line(Tx::UpdateContainerUnreadable);
-      break;
+      return Tx::UpdateContainerUnreadable;
     default:
-      break;
+      return Tx::MsgNoFirmwareSupport;
   }
 }
 
+void ReportFinding() {
+  const Tx damage = FindingText();
+  if (damage != Tx::MsgNoFirmwareSupport) Line(damage);
+}
+
+// The link back in its normal state: framed packets, no bootloader timers.
+void LeaveBootMode() {
+  SetTimers(false);
+  Link.BootMode = 0;
+  Link.BootState = 0;
+  ResetLinkReceiver();
+}
+
+// Marks the update as running for the lifetime of the object; a window
+// closed meanwhile gives the link back when the update ends.
+class RunningUpdate {
+ public:
+  RunningUpdate() { Updater.Running = 1; }
+  ~RunningUpdate() {
+    Updater.Running = 0;
+    if (Updater.WindowClosed) LeaveBootMode();
+    Updater.WindowClosed = 0;
+  }
+  RunningUpdate(const RunningUpdate&) = delete;
+  RunningUpdate& operator=(const RunningUpdate&) = delete;
+};
+
+// A failed update: the bootloader is left where it stopped and announces
+// itself again only after power-on.
+void FailUpdate(Tx line) {
+  Line(line);
+  Line(Tx::UpdateRetryPowerCycle);
+  EndUpdate();
+}
+
 void Update() {
+  if (Updater.Running) return;
+  RunningUpdate running;
   SetButton(Updater.Button1Enabled, kButton1, false);
   MemoClear();
   if (Link.BootState < 6) {
@@ -122,11 +174,17 @@ void Update() {
   // 3. The code data.
   if (!FindContainer(false)) {
     ReportFinding();
-    Line(Tx::UpdateNoCodeData);
+    FailUpdate(Tx::UpdateNoCodeData);
+    return;
+  }
+  // 4, 5. The logo and the instrument's own identity go into the image. A
+  // firmware that reaches into the logo's place is refused before anything
+  // is erased: the logo would overwrite its end.
+  if (!LogoFits()) {
+    Line(Tx::UpdateRetryPowerCycle);
     EndUpdate();
     return;
   }
-  // 4, 5. The logo and the instrument's own identity go into the image.
   PutLogo();
   PutIdentity();
 
@@ -135,8 +193,7 @@ void Update() {
   StartReply(5, 500);
   SendByte('s');
   if (!AwaitReply()) {
-    Line(Tx::UpdateChipFailed);
-    EndUpdate();
+    FailUpdate(Tx::UpdateChipFailed);
     return;
   }
   {
@@ -146,8 +203,7 @@ void Update() {
     UpdateStatusLine(text);
   }
   if (Link.BootReply[1] != 0x1E || Link.BootReply[2] != 0x97 || Link.BootReply[3] != 0x02) {
-    Line(Tx::UpdateChipIncorrect);
-    EndUpdate();
+    FailUpdate(Tx::UpdateChipIncorrect);
     return;
   }
   Line(Tx::UpdateChipCorrect);
@@ -157,13 +213,11 @@ void Update() {
   StartReply(2, 500);
   SendByte('e');
   if (!AwaitReply()) {
-    Line(Tx::UpdateEraseFailed);
-    EndUpdate();
+    FailUpdate(Tx::UpdateEraseFailed);
     return;
   }
   if (Link.BootReply[1] != 13) {
-    Line(Tx::UpdateInvalidResponse);
-    EndUpdate();
+    FailUpdate(Tx::UpdateInvalidResponse);
     return;
   }
   Line(Tx::UpdateErased);
@@ -190,8 +244,7 @@ void Update() {
       Updater.BootTimedOut = 0;
       AwaitReply();
       if (!LastByteIsReturn()) {
-        Line(Tx::UpdateWriteFailed);
-        EndUpdate();
+        FailUpdate(Tx::UpdateWriteFailed);
         return;
       }
     }
@@ -210,8 +263,7 @@ void Update() {
       SendByte(Updater.DefaultE2Image[a]);
       AwaitReply();
       if (!LastByteIsReturn()) {
-        Line(Tx::UpdateE2WriteFailed);
-        EndUpdate();
+        FailUpdate(Tx::UpdateE2WriteFailed);
         return;
       }
       if (a % 16 == 0) SetProgress(a, kDefaultE2Size);
@@ -306,7 +358,14 @@ void Form7FormCreate() {
 
 void UpgradechangeKelvafirmware1Click() {
   if (!Updater.FirmwarePresent) {
-    Host().ShowMessage(Text(Tx::MsgNoFirmwareSupport));
+    // A container that is there but damaged is named, not only missed.
+    std::string text(Text(Tx::MsgNoFirmwareSupport));
+    const Tx damage = FindingText();
+    if (damage != Tx::MsgNoFirmwareSupport) {
+      text += '\n';
+      text += Text(damage);
+    }
+    Host().ShowMessage(text);
     return;
   }
   SetTimers(true);
@@ -329,6 +388,8 @@ void Timer2Timer() {
   GetSerial();
 }
 
+constexpr int kIdentityLength = 11;  // the tag and nine digits
+
 void GetSerial() {
   MemoClear();
   Updater.FactoryMode = 0;
@@ -350,7 +411,13 @@ void GetSerial() {
   }
   for (int i = 0; i <= 251; ++i) {
     if (block[i] != 'Q' || block[i + 1] != 'T') continue;
-    // A tag near the block's end takes what follows it in the reply buffer.
+    // A tag too near the block's end has no whole serial number after it:
+    // what follows in the reply buffer is not the instrument's, and would
+    // be written into the firmware.
+    if (i + kIdentityLength > 256) {
+      Line(Tx::UpdateSerialCut);
+      return;
+    }
     Link.InstrumentIdentity.length = 11;
     std::memcpy(Link.InstrumentIdentity.chars, block + i, 11);
     SetButton(Updater.Button1Enabled, kButton1, true);
@@ -362,6 +429,14 @@ void GetSerial() {
     UpdateStatusLine(text);
     return;
   }
+}
+
+void Form7FormClose() {
+  if (Updater.Running) {
+    Updater.WindowClosed = 1;
+    return;
+  }
+  LeaveBootMode();
 }
 
 void Form7Button1Click() { Update(); }

@@ -37,6 +37,8 @@ struct UpdaterState {
   uint16_t BootTimer = 0;  // 5 ms steps, counted down by Timer3
   uint8_t BootTimedOut = 0;
   uint8_t TimersEnabled = 0;  // Timer2 and Timer3
+  uint8_t Running = 0;        // an update runs (inside its button's event)
+  uint8_t WindowClosed = 0;   // the window was closed while an update ran
   ContainerFinding Finding = ContainerFinding::None;
 
   // The window.
@@ -66,6 +68,9 @@ void Timer2Timer();
 void Timer3Timer();
 // The identity read.
 void GetSerial();
+// The window is closed: the link goes back to framed packets, unless an
+// update runs (then when it ends).
+void Form7FormClose();
 // "Update now" and "Full program" (which also writes the settings image).
 void Form7Button1Click();
 void Form7Button2Click();

@@ -35,7 +35,7 @@ bool LineGone() {
 template <typename Done>
 bool WaitWhileTimerRuns(Done done) {
   while (!done()) {
-    if (Link.ReplyTimer == 0 || Core.StopRequest || LineGone()) return false;
+    if (Link.ReplyTimer == 0 || Core.StopRequest || Link.LineLost || LineGone()) return false;
     Host().PumpMessagesIdle();
   }
   return true;
@@ -87,6 +87,29 @@ void ResetLinkReceiver() { Link.Rx.RxState = 0; }
 
 void SendByte(uint8_t b) { Transmit(&b, 1); }
 
+AwaitedReply ReplyFor(const uint8_t* payload, uint8_t length) {
+  if (length < 2 || payload[0] != kTypeRequest) return AwaitedReply::None;
+  switch (payload[1]) {
+    case kRequestBlockRead: return AwaitedReply::Block;
+    case kRequestBlockWrite: return AwaitedReply::Acknowledge;
+    case kRequestIdentity: return AwaitedReply::Identity;
+    case kRequestMemoryDump: return AwaitedReply::Dump;
+    default: return AwaitedReply::None;
+  }
+}
+
+void LinkLost(std::string_view message) {
+  if (Link.LineLost) return;
+  Link.LineLost = 1;
+  if (Link.UsbActive) {
+    Link.UsbLost = 1;
+    Host().SerialClose(SerialLine::Usb);
+  } else {
+    Host().SerialClose(SerialLine::Com);
+  }
+  Host().ShowMessage(message);
+}
+
 void SendPacket(uint8_t length, uint8_t address, bool waitForReply, uint8_t timeoutTicks) {
   SendPacketTries(length, address, waitForReply, timeoutTicks, kSendTries);
 }
@@ -101,21 +124,22 @@ int SendPacketTries(uint8_t length, uint8_t address, bool waitForReply, uint8_t 
   Link.ReplyTimer = timeoutTicks;
   if (!WaitWhileTimerRuns([] { return Link.Rx.RxState == 0; })) ResetLinkReceiver();
   Link.ReplyReceived = 0;
+  Link.Awaited = waitForReply ? ReplyFor(Link.TxPayload, length) : AwaitedReply::None;
   int sent = 0;
-  bool gone = false;
   while (sent < tries && !Core.StopRequest) {
     // Nothing more goes to a device that has gone: the caller gives up at
     // once instead of waiting out every try.
-    gone = LineGone();
-    if (gone) break;
+    if (LineGone()) LinkLost(Text(Tx::MsgLinkDeviceGone));
+    if (Link.LineLost) break;
     Link.ReplyTimer = timeoutTicks;
     Transmit(Link.TxFrame, size);
     ++sent;
     if (!waitForReply) break;
     if (WaitWhileTimerRuns([] { return Link.ReplyReceived != 0; })) break;
   }
+  if (!Link.LineLost && LineGone()) LinkLost(Text(Tx::MsgLinkDeviceGone));
+  Link.Awaited = AwaitedReply::None;
   Link.SendBusy = 0;
-  if (gone) Host().ShowMessage(Text(Tx::MsgLinkDeviceGone));
   return sent;
 }
 
@@ -139,6 +163,19 @@ void LinkReceive(const uint8_t* data, std::size_t count) {
   }
 }
 
+namespace {
+
+// Frame lengths (type byte included) of the replies of fixed size: a reply
+// of another length is not the one the request waits for.
+constexpr uint8_t kBlockReplyLength = 2 + kBlockReplySize;
+constexpr uint8_t kIdentityReplyLength = 2 + 12 + 8;
+
+// A reply completes only the request of its own type; anything else is left
+// to the request's next try.
+bool Awaits(AwaitedReply reply) { return Link.Awaited == reply && !Link.ReplyReceived; }
+
+}  // namespace
+
 void DispatchPacket() {
   const uint8_t* d = Link.Rx.RxData;
   switch (Link.Rx.RxType) {
@@ -148,15 +185,18 @@ void DispatchPacket() {
     case kTypeReply:
       switch (d[0]) {
         case 0:
+          if (!Awaits(AwaitedReply::Block) || Link.Rx.RxCount != kBlockReplyLength) break;
           std::memcpy(Link.BlockReply, d + 1, kBlockReplySize);
           Link.ReplyReceived = 1;
           break;
         case 2:
+          if (!Awaits(AwaitedReply::Dump)) break;
           // A frame carries at most 253 bytes after the sub-type.
           std::memcpy(Link.RamReply, d + 1, std::min(kRamReplySize, kRxDataSize - 1));
           Link.ReplyReceived = 1;
           break;
         case 4:
+          if (!Awaits(AwaitedReply::Identity) || Link.Rx.RxCount != kIdentityReplyLength) break;
           Link.InstrumentIdentity.length = d[1];
           std::memcpy(Link.InstrumentIdentity.chars, d + 2, 11);
           Link.InstrumentVersion.length = d[13];
@@ -168,7 +208,7 @@ void DispatchPacket() {
       }
       break;
     case kTypeAcknowledge:
-      Link.ReplyReceived = 1;
+      if (Awaits(AwaitedReply::Acknowledge)) Link.ReplyReceived = 1;
       break;
     case kTypeHeading:
       TakeHeadingRecord(d);

@@ -129,27 +129,52 @@ bool ApplyInstrumentImage(const std::vector<uint8_t>& image, const std::string& 
 }  // namespace
 
 bool CheckInstrument() {
+  // One request at a time: another one waits for its reply (View RAM, or a
+  // transfer whose wait runs this event).
+  if (Link.SendBusy) {
+    Host().ShowMessage(Text(Tx::MsgLinkBusy));
+    return false;
+  }
   Link.TxPayload[0] = kTypeRequest;
   Link.TxPayload[1] = kRequestIdentity;
+  const bool lostBefore = Link.LineLost != 0;
   SendPacket(2, kLinkAddress, true, kCheckTicks);
+  // A line that went away just now has been reported already.
+  if (Link.LineLost && !lostBefore) return false;
   if (!Link.ReplyReceived) {
     Host().ShowMessage(Text(Tx::MsgCannotConnect));
     return false;
   }
+  // Texts are compared whole: a length byte beyond the characters sent is
+  // not a shorter text.
   const std::string_view tag = std::string_view(IdentityText()).substr(0, 2);
-  if (Link.InstrumentIdentity.view().substr(0, 2) != tag) {
+  const ShortString<11>& identity = Link.InstrumentIdentity;
+  if (identity.length > identity.capacity() || identity.view().substr(0, 2) != tag) {
     Host().ShowMessage(Text(Tx::MsgIncompatibleInstrument));
     return false;
   }
-  for (std::string_view version : kCompatibleVersions)
-    if (Link.InstrumentVersion.view() == version) return true;
+  const ShortString<7>& version = Link.InstrumentVersion;
+  for (std::string_view compatible : kCompatibleVersions)
+    if (version.length == compatible.size() && version.view() == compatible) return true;
   Host().ShowMessage(Text(Tx::MsgIncompatibleFirmware));
   return false;
 }
 
+namespace {
+
+// A transfer started while another one runs (from an event inside its
+// waits) is refused with a word to the user.
+bool TransferMayStart(const TransferScope& scope) {
+  if (scope.entered()) return true;
+  Host().ShowMessage(Text(Tx::MsgLinkBusy));
+  return false;
+}
+
+}  // namespace
+
 void GetE2FromKelva() {
   TransferScope scope;
-  if (!scope.entered() || !CheckInstrument()) return;
+  if (!TransferMayStart(scope) || !CheckInstrument()) return;
   HostPort& host = Host();
   host.StatusClear();
   host.StatusShow();
@@ -184,7 +209,7 @@ void GetE2FromKelva() {
 
 void DownloadPanelToKelva() {
   TransferScope scope;
-  if (!scope.entered() || !CheckInstrument()) return;
+  if (!TransferMayStart(scope) || !CheckInstrument()) return;
   HostPort& host = Host();
   host.StatusClear();
   host.StatusShow();

@@ -3,6 +3,8 @@
 // build appends to the headless runner.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 
 #include "hardware/display.h"
 #include "peer_fixture.h"
@@ -90,6 +92,12 @@ TEST(FirmwareUpdateHeadless, AFullUpdateLeavesTheDemoFirmwareInTheInstrument) {
   EXPECT_EQ(ReadBytes(peer.e2()), std::vector<uint8_t>(4096, 0xFF));
 }
 
+// After a failed update the bootloader announces itself again only after
+// power-on: the window says what to do.
+const std::string kPowerCycleLine =
+    "memo TForm7.PM \"To try again: switch the instrument off, choose Upgrade/change Kelva firmware, then switch the "
+    "instrument on.\"";
+
 TEST(FirmwareUpdateHeadless, FailuresEndTheUpdateAndStopTheTimers) {
   const struct {
     std::vector<std::string> args;
@@ -106,11 +114,63 @@ TEST(FirmwareUpdateHeadless, FailuresEndTheUpdateAndStopTheTimers) {
     // A second identity read would show in the memo if Timer2 still ran.
     const auto trace = RunUpdate(dir, peer, std::string(kUpdateScript) + "wait 4\n");
     const std::vector<std::string> memo = Events(trace, "memo TForm7.PM \"");
-    ASSERT_FALSE(memo.empty()) << c.line;
-    EXPECT_EQ(memo.back(), std::string("memo TForm7.PM \"") + c.line + "\"");
+    ASSERT_GE(memo.size(), 2u) << c.line;
+    EXPECT_EQ(memo[memo.size() - 2], std::string("memo TForm7.PM \"") + c.line + "\"");
+    EXPECT_EQ(memo.back(), kPowerCycleLine) << c.line;
     EXPECT_EQ(Events(trace, "enabled ").back(), "enabled TForm7.Button2 0") << c.line;
     EXPECT_EQ(Updater.TimersEnabled, 0) << c.line;
     EXPECT_EQ(IndexOf(trace, "memo TForm7.PM \"New Firmware is loaded.\""), -1) << c.line;
+  }
+}
+
+// A bootloader or a container that would put the wrong bytes into the
+// instrument: refused before anything is erased, with one line saying why.
+TEST(FirmwareUpdateHeadless, AnUpdateThatWouldWriteWrongBytesErasesNothing) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool bigFirmware;  // a firmware of 0x1F000 bytes, with a logo.bin of 10000
+    std::string line;
+  } cases[] = {
+      // The identity block's tag at 250: the digits would run past it.
+      {"tag at 250", {"--tag-at", "250"}, false,
+       "memo TForm7.PM \"The serial number read runs past the end of the identity block; the update cannot go "
+       "on.\""},
+      {"logo overlap", {}, true,
+       "memo TForm7.PM \"The start-up logo (10000 bytes) does not fit after the firmware (126976 bytes): nothing "
+       "was erased or written.\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    // The instrument holds a firmware of its own, which an erase would clear.
+    const std::vector<uint8_t> before(kFirmwareImageSize, 0x5A);
+    WriteText(dir / "flash.bin", std::string(before.begin(), before.end()));
+    BootloaderProcess peer(dir, c.args);
+    ASSERT_TRUE(peer.running());
+    std::string program = KELVA_HEADLESS_EXE;
+    if (c.bigFirmware) {
+      program = dir / "kelvamqt-headless";
+      std::filesystem::copy_file(KELVA_HEADLESS_EXE, program);
+      WriteText(dir / "big.bin", std::string(0x1F000, '\x11'));
+      const std::string command = std::string(KELVA_PACK_EXE) + " --replace " + (dir / "big.bin") + " " +
+                                  KELVA_FACTORY_E2 + " " + program;
+      ASSERT_EQ(std::system(command.c_str()), 0);
+      std::filesystem::create_directories(dir / "data");
+      WriteText(dir / "data/logo.bin", std::string(10000, '\0'));
+    }
+    std::filesystem::create_directories(dir / "data");
+    WriteText(dir / "data/sm.ini", "[General]\nPORT=1\n[Ports]\nCOM1=" + peer.link() + "\nUSB=off\n");
+    const RunResult result = RunWithDevices(dir, std::string(kUpdateScript) + "wait 4\n", true, program);
+    ASSERT_EQ(result.status, 0) << result.message;
+    peer.Stop();
+    const auto trace = ReadTrace(dir / "trace.txt");
+    int seen = 0;
+    for (const TraceLine& line : trace) seen += line.event == c.line ? 1 : 0;
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(IndexOf(trace, "memo TForm7.PM \"Old Firmware has been erased.\""), -1);
+    EXPECT_EQ(IndexOf(trace, "memo TForm7.PM \"New Firmware is loaded.\""), -1);
+    EXPECT_EQ(ReadBytes(peer.flash()), before);
   }
 }
 

@@ -178,6 +178,12 @@ TEST(LinkPeer, CommandLineOptions) {
       {{"--stream", "altitude"}, false, "--stream takes attitude, heading and master"},
       {{"--rate", "0"}, false, "--rate needs 1..100"},
       {{"--drop-every", "-1"}, false, "--drop-every needs a whole number"},
+      {{"--wrong-reply", "read,identity", "--truncate-reply", "write", "--long-reply", "dump", "--hang-up-after",
+        "3", "--identity-length", "200", "--version-length", "8", "--tag-at", "250"},
+       true, ""},
+      {{"--wrong-reply", "reads"}, false, "--wrong-reply takes read, write, identity and dump"},
+      {{"--identity-length", "256"}, false, "--identity-length needs 0..255"},
+      {{"--tag-at", "256"}, false, "--tag-at needs 0..255"},
       {{"--bogus"}, false, "unknown option --bogus"},
       {{"--link"}, false, "--link needs a value"},
   };

@@ -144,6 +144,40 @@ TEST(PanelTransfer, DownloadThenUploadBringsTheDownloadedPanelBack) {
   EXPECT_TRUE(std::equal(E2Store.E2Image + 768, E2Store.E2Image + kE2Size, e2.begin() + 768));
 }
 
+TEST(PanelTransfer, TheFactoryPanelLeavesAsItCameIn) {
+  TempDir dir;
+  const std::vector<uint8_t> e2 = WriteFactoryImage(dir);
+  // The instrument holds another panel, so that the upload has to bring the
+  // downloaded one back.
+  PeerThread peer(dir, PeerOptions{}, PeerImage(0, 3));
+  ASSERT_TRUE(peer.opened());
+  WriteText(dir / "data/sm.ini", "[Ports]\nCOM1=" + peer.peer().DevicePath() + "\nUSB=off\n");
+  const RunResult result = RunWithDevices(dir, std::string(kSwitchOn) + "menu Savepanellayout1Click " +
+                                                   (dir / "factory.pcf") +
+                                                   "\nwait 0.5\n"
+                                                   "menu DownloadpaneltoKelva1Click\nwait 3\n"
+                                                   "menu UploadpanelfromKelva1Click\nwait 3\n"
+                                                   "menu Savepanellayout1Click " +
+                                                   (dir / "uploaded.pcf") + "\nwait 0.5\n");
+  ASSERT_EQ(result.status, 0) << result.message;
+  peer.Stop();
+  // The working settings after power-on and after the upload are the file's.
+  for (int field = 0; field < kFieldCount; ++field)
+    EXPECT_TRUE(std::equal(FieldBytes(Cfg, field), FieldBytes(Cfg, field) + E2FieldTable[field].length,
+                           e2.begin() + FieldOffset(field)))
+        << "field " << field;
+  const std::vector<uint8_t> panel(e2.begin() + kCalibrationBytes, e2.begin() + kE2UsedLength);
+  for (const char* name : {"factory.pcf", "uploaded.pcf"}) {
+    const std::vector<uint8_t> pcf = ReadBytes(dir / name);
+    ASSERT_EQ(pcf.size(), 4 + panel.size()) << name;
+    EXPECT_TRUE(std::equal(panel.begin(), panel.end(), pcf.begin() + 4)) << name;
+  }
+  const std::vector<uint8_t> held = ReadBytes(dir / "peer-e2.bin");
+  ASSERT_EQ(held.size(), peer::kImageSize);
+  EXPECT_TRUE(std::equal(panel.begin(), panel.end(), held.begin() + 4 + kCalibrationBytes));
+  EXPECT_EQ(ReadBytes(dir / "data/e2.rom"), e2);
+}
+
 TEST(PanelTransfer, TheInstrumentIsCheckedBeforeAnythingElseIsSent) {
   const struct {
     const char* identity;

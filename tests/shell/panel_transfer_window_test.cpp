@@ -1,9 +1,13 @@
 // Panel transfers in the window program against a simulated instrument on a
 // pseudo-terminal: the Connect menu's entries run them end to end and the
 // status window shows their lines.
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <cstring>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "instrument/core/settings.h"
@@ -11,6 +15,7 @@
 #include "shell/forms/main_form.h"
 #include "shell/qt/status_window.h"
 #include "shell_test_support.h"
+#include "tests/hostile_replies.h"
 #include "tools/kelva-peer/peer.h"
 
 namespace kelva::testing {
@@ -58,6 +63,11 @@ class PanelTransferWindowTest : public QObject, public ShellRun {
     MainForm.SimulationRunning = 1;
   }
 
+  std::vector<uint8_t> ReadPeerImage() const {
+    std::ifstream in(dataDir_->filePath(QStringLiteral("peer-e2.bin")).toStdString(), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
   QStringList StatusLines() const {
     return host_->StatusWindow()->Memo1()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
@@ -91,6 +101,55 @@ class PanelTransferWindowTest : public QObject, public ShellRun {
     QCOMPARE(lines[72], QStringLiteral("Requesting data from 240H"));
     QVERIFY(!host_->StatusWindow()->isVisible());
     QCOMPARE(int(Cfg.E2ItemOptions[7]), 0x11);
+    EndRun();
+  }
+
+  void hostileRepliesAreToldOnceAndApplyNothing_data() {
+    QTest::addColumn<int>("row");
+    const std::vector<kelva::test::HostileReply> rows = kelva::test::HostileReplies();
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) QTest::newRow(rows[i].name) << i;
+  }
+
+  void hostileRepliesAreToldOnceAndApplyNothing() {
+    QFETCH(int, row);
+    const kelva::test::HostileReply c = kelva::test::HostileReplies()[static_cast<std::size_t>(row)];
+    auto peer = StartPeer(c.options);
+    QVERIFY(peer);
+    const std::vector<uint8_t> peerStart = ReadPeerImage();
+    StartProgram(dataDir_->filePath(QStringLiteral("peer-tty")).toStdString());
+    Cfg.E2ItemOptions[3] ^= 0x20;  // a panel of its own, unlike the instrument's
+    const Settings before = Cfg;
+    const bool upload = c.transfer == kelva::test::Transfer::Upload;
+    TriggerMenu(upload ? QStringLiteral("UploadpanelfromKelva1Click") : QStringLiteral("DownloadpaneltoKelva1Click"));
+    const QString text = QString::fromStdString(c.text);
+    const auto told = [&] {
+      if (c.messageBox) return !host_->messages.empty();
+      return StatusLines().contains(text);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(told(), 20000);
+    // Whatever would come after it has had its time.
+    QTest::qWait(c.messageBox ? 300 : 1000);
+    if (c.messageBox) {
+      QCOMPARE(host_->messages, std::vector<std::string>{c.text});
+    } else {
+      QCOMPARE(host_->messages.size(), std::size_t{0});
+      QCOMPARE(StatusLines().count(text), 1);
+    }
+    // A line that went away shows as gone, not as the COM port it was.
+    form_->RefreshStatus();
+    if (c.text == kelva::test::kDeviceGoneText)
+      QCOMPARE(form_->StatusField(4)->text(), QStringLiteral("Link gone"));
+    else
+      QVERIFY(form_->StatusField(4)->text().startsWith(QStringLiteral("Link: COM1")));
+    QVERIFY(!StatusLines().contains(QStringLiteral("Data received OK")));
+    QVERIFY(!StatusLines().contains(QStringLiteral("Data programmed OK")));
+    for (int field = 0; field < kFieldCount; ++field)
+      QVERIFY2(std::memcmp(FieldBytes(Cfg, field), FieldBytes(before, field), E2FieldTable[field].length) == 0,
+               qPrintable(QStringLiteral("field %1").arg(field)));
+    peer->stop = true;
+    peer->thread.join();
+    QCOMPARE(peer->instrument.Counters().blockWrites.load(), 0);
+    QVERIFY(ReadPeerImage() == peerStart);
     EndRun();
   }
 

@@ -71,6 +71,13 @@ class UpdateWindowTest : public QObject, public ShellRun {
     QCOMPARE(form7->PM()->toPlainText(), QStringLiteral("Bootloader not active"));
     QVERIFY(!form7->Button1()->isEnabled());
     QVERIFY(form_->Timer3()->isActive());
+
+    // Closing the window gives the link back to panel transfers.
+    form7->close();
+    QVERIFY(!form7->isVisible());
+    QCOMPARE(int(Link.BootMode), 0);
+    QVERIFY(!form_->Timer2()->isActive());
+    QVERIFY(!form_->Timer3()->isActive());
   }
 };
 

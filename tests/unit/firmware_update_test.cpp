@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,10 @@ class UpdateHost : public testing::TestHost {
     memo.emplace_back(text);
     if (text == "Cannot read from device. Please try again.") cannotReadAt = pumps;
   }
-  void UpdateProgress(uint32_t value, uint32_t max) override { progress.push_back({value, max}); }
+  void UpdateProgress(uint32_t value, uint32_t max) override {
+    progress.push_back({value, max});
+    if (onProgress) onProgress();
+  }
   void ControlEnabled(std::string_view control, bool enabled) override {
     enabled_.push_back(std::string(control) + (enabled ? " 1" : " 0"));
   }
@@ -96,6 +100,7 @@ class UpdateHost : public testing::TestHost {
   std::vector<std::pair<uint32_t, uint32_t>> progress;
   std::vector<std::string> enabled_;
   long cannotReadAt = -1;
+  std::function<void()> onProgress;  // inside the update, at each step of its bar
 };
 
 Bytes ProgramWith(const std::vector<Bytes>& containers, std::size_t padding = 4096) {
@@ -196,11 +201,16 @@ TEST(FirmwareContainer, ContainersThatDoNotFitAreNeverUnpacked) {
     uint32_t firmwareLength, settingsLength;
     std::size_t cutAtEnd;
     ContainerFinding finding;
+    const char* damage;  // the menu's message names it
   } cases[] = {
-      {"firmware beyond the flash", kFirmwareImageSize + 1, 16, 0, ContainerFinding::TooLong},
-      {"settings beyond the E2", 256, kDefaultE2Size + 1, 0, ContainerFinding::TooLong},
-      {"past the end of the file", 256, 16, 1, ContainerFinding::PastEnd},
-      {"lengths cut off", 256, 16, 256 + 16 + 1, ContainerFinding::PastEnd},
+      {"firmware beyond the flash", kFirmwareImageSize + 1, 16, 0, ContainerFinding::TooLong,
+       "The code data in the program file is damaged: its lengths exceed the instrument's memory."},
+      {"settings beyond the E2", 256, kDefaultE2Size + 1, 0, ContainerFinding::TooLong,
+       "The code data in the program file is damaged: its lengths exceed the instrument's memory."},
+      {"past the end of the file", 256, 16, 1, ContainerFinding::PastEnd,
+       "The code data in the program file is damaged: it runs past the end of the file."},
+      {"lengths cut off", 256, 16, 256 + 16 + 1, ContainerFinding::PastEnd,
+       "The code data in the program file is damaged: it runs past the end of the file."},
   };
   for (const auto& c : cases) {
     UpdateHost host;
@@ -213,11 +223,44 @@ TEST(FirmwareContainer, ContainersThatDoNotFitAreNeverUnpacked) {
     EXPECT_EQ(Updater.Finding, c.finding) << c.name;
     EXPECT_EQ(Updater.FirmwarePresent, 0) << c.name;
     EXPECT_EQ(Updater.FirmwareImage[0], 0xFF) << c.name;
-    // Without a container the menu entry refuses.
+    // Without a container the menu entry refuses, naming the damage.
     UpgradechangeKelvafirmware1Click();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "This version of software does not support programming of the Kelva");
+    EXPECT_EQ(host.messages[0],
+              std::string("This version of software does not support programming of the Kelva\n") + c.damage);
   }
+}
+
+TEST(FirmwareUpdate, ClosingTheWindowGivesTheLinkBackToFramedPackets) {
+  {
+    UpdateHost host;
+    StartWith(host, Firmware(2));
+    ASSERT_EQ(Link.BootMode, 1);
+    Form7FormClose();
+    EXPECT_EQ(Link.BootMode, 0);
+    EXPECT_EQ(Link.BootState, 0);
+    EXPECT_EQ(Updater.TimersEnabled, 0);
+    // A framed acknowledge completes a waiting block write again.
+    Link.Awaited = AwaitedReply::Acknowledge;
+    const Bytes ack = {0x82, 0xE2, 0x01, 0xA6, 0xE0, 0x83};
+    LinkReceive(ack.data(), ack.size());
+    EXPECT_EQ(Link.ReplyReceived, 1);
+  }
+  // Closed while an update runs: the update goes on to its end, then the
+  // link is given back.
+  UpdateHost host;
+  StartWith(host, Firmware(2));
+  bool closed = false;
+  host.onProgress = [&closed] {
+    if (closed) return;
+    closed = true;
+    Form7FormClose();
+    EXPECT_EQ(Link.BootMode, 1);
+  };
+  Form7Button1Click();
+  EXPECT_TRUE(closed);
+  EXPECT_NE(host.MemoText().find("New Firmware is loaded."), std::string::npos);
+  EXPECT_EQ(Link.BootMode, 0);
 }
 
 TEST(FirmwareContainer, AContainerSpoiledBeforeTheUpdateIsReportedInTheWindow) {
@@ -369,8 +412,11 @@ TEST(FirmwareUpdate, FailuresEndTheUpdateWithTheirLine) {
     UpdateHost host(options);
     StartWith(host, Firmware(3));
     Form7Button1Click();
-    ASSERT_FALSE(host.memo.empty());
-    EXPECT_EQ(host.memo.back(), c.line);
+    ASSERT_GE(host.memo.size(), 2u);
+    EXPECT_EQ(host.memo[host.memo.size() - 2], c.line);
+    // The bootloader announces itself again only after power-on.
+    EXPECT_EQ(host.memo.back(), "To try again: switch the instrument off, choose Upgrade/change Kelva firmware, then "
+                                "switch the instrument on.");
     EXPECT_EQ(host.MemoText().find("New Firmware is loaded."), std::string::npos);
     EXPECT_TRUE(UpdateEnded(host));
     if (c.badAckPage == 1) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "hardware/link_hooks.h"
@@ -11,6 +12,7 @@
 #include "instrument/core/firmware.h"
 #include "link/frame.h"
 #include "link/link.h"
+#include "link/panel_transfer.h"
 #include "test_host.h"
 
 namespace kelva {
@@ -87,6 +89,7 @@ TEST(LinkReceiver, FramesAreTakenDroppedOrIgnored) {
   };
   for (const auto& c : cases) {
     LinkHost host;
+    Link.Awaited = AwaitedReply::Acknowledge;  // a block write waits
     Receive(c.bytes);
     EXPECT_EQ(Link.ReplyReceived, c.replyReceived) << c.what;
     EXPECT_EQ(Link.Rx.RxState, c.rxState) << c.what;
@@ -96,6 +99,7 @@ TEST(LinkReceiver, FramesAreTakenDroppedOrIgnored) {
 
 TEST(LinkReceiver, RepliesFillTheirBuffers) {
   LinkHost host;
+  Link.Awaited = AwaitedReply::Block;
   Bytes block = {9, 0};
   for (int i = 0; i < 17; ++i) block.push_back(static_cast<uint8_t>(0x30 + i));
   Receive(Frame(0xE2, block));
@@ -104,6 +108,7 @@ TEST(LinkReceiver, RepliesFillTheirBuffers) {
   EXPECT_EQ(Link.BlockReply[16], 0x40);
 
   Link.ReplyReceived = 0;
+  Link.Awaited = AwaitedReply::Identity;
   Bytes identity = {9, 4, 11};
   for (char c : std::string("QT123456789")) identity.push_back(static_cast<uint8_t>(c));
   identity.push_back(7);
@@ -114,6 +119,7 @@ TEST(LinkReceiver, RepliesFillTheirBuffers) {
   EXPECT_EQ(Link.InstrumentVersion.view(), "260607X");
 
   Link.ReplyReceived = 0;
+  Link.Awaited = AwaitedReply::Dump;
   Receive(Frame(0xE2, {9, 2, 0xAB, 0xCD}));
   EXPECT_EQ(Link.ReplyReceived, 1);
   EXPECT_EQ(Link.RamReply[0], 0xAB);
@@ -123,6 +129,84 @@ TEST(LinkReceiver, RepliesFillTheirBuffers) {
   Link.ReplyReceived = 0;
   Receive(Frame(0xE2, {9, 7, 1}));
   EXPECT_EQ(Link.ReplyReceived, 0);
+}
+
+// The request a reply completes: only the one of its own type, and only with
+// the reply's own length; the buffers of the others stay as they were.
+TEST(LinkReceiver, EachRequestCompletesOnlyWithItsOwnReply) {
+  Bytes block = {9, 0};
+  for (int i = 0; i < 17; ++i) block.push_back(0x55);
+  Bytes identity = {9, 4, 11};
+  for (char c : std::string("QT123456789")) identity.push_back(static_cast<uint8_t>(c));
+  identity.push_back(7);
+  for (char c : std::string("260607X")) identity.push_back(static_cast<uint8_t>(c));
+  Bytes longBlock = block;
+  longBlock.resize(255, 0);
+  Bytes longIdentity = identity;
+  longIdentity.resize(255, 0);
+  const Bytes shortBlock(block.begin(), block.end() - 1);
+  const Bytes ack = {166}, dump = {9, 2, 0xAB};
+  const struct {
+    const char* what;
+    AwaitedReply awaited;
+    Bytes reply;
+    bool completes;
+  } cases[] = {
+      {"block read, block", AwaitedReply::Block, block, true},
+      {"block read, acknowledge", AwaitedReply::Block, ack, false},
+      {"block read, identity", AwaitedReply::Block, identity, false},
+      {"block read, dump", AwaitedReply::Block, dump, false},
+      {"block read, block of 255 bytes", AwaitedReply::Block, longBlock, false},
+      {"block read, block a byte short", AwaitedReply::Block, shortBlock, false},
+      {"block write, acknowledge", AwaitedReply::Acknowledge, ack, true},
+      {"block write, identity", AwaitedReply::Acknowledge, identity, false},
+      {"block write, block", AwaitedReply::Acknowledge, block, false},
+      {"identity, identity", AwaitedReply::Identity, identity, true},
+      {"identity, block", AwaitedReply::Identity, block, false},
+      {"identity, acknowledge", AwaitedReply::Identity, ack, false},
+      {"identity, identity of 255 bytes", AwaitedReply::Identity, longIdentity, false},
+      {"dump, dump", AwaitedReply::Dump, dump, true},
+      {"dump, acknowledge", AwaitedReply::Dump, ack, false},
+      {"nothing waits, acknowledge", AwaitedReply::None, ack, false},
+      {"nothing waits, block", AwaitedReply::None, block, false},
+  };
+  for (const auto& c : cases) {
+    LinkHost host;
+    Link.Awaited = c.awaited;
+    Receive(Frame(0xE2, c.reply));
+    EXPECT_EQ(Link.ReplyReceived, c.completes ? 1 : 0) << c.what;
+    if (!c.completes) {
+      EXPECT_EQ(Link.BlockReply[0], 0) << c.what;
+      EXPECT_EQ(Link.InstrumentIdentity.length, 0) << c.what;
+    }
+  }
+  // The request's own payload names the reply it waits for.
+  const uint8_t read[] = {8, 0, 0, 0}, write[] = {8, 1, 0, 0}, ident[] = {8, 4}, ram[] = {8, 2, 0, 0, 1},
+                end[] = {8, 5};
+  EXPECT_EQ(ReplyFor(read, 4), AwaitedReply::Block);
+  EXPECT_EQ(ReplyFor(write, 4), AwaitedReply::Acknowledge);
+  EXPECT_EQ(ReplyFor(ident, 2), AwaitedReply::Identity);
+  EXPECT_EQ(ReplyFor(ram, 5), AwaitedReply::Dump);
+  EXPECT_EQ(ReplyFor(end, 2), AwaitedReply::None);
+}
+
+// A transfer asked for while another request waits for its reply (View
+// RAM, or a transfer whose wait runs the menu event) says the link is busy
+// and sends nothing.
+TEST(LinkSender, ATransferWhileAnotherRequestWaitsSaysTheLinkIsBusy) {
+  for (void (*transfer)() : {&DownloadPanelToKelva, &GetE2FromKelva}) {
+    for (const bool transferRuns : {false, true}) {
+      LinkHost host;
+      if (transferRuns)
+        PanelTransfer.Busy = 1;
+      else
+        Link.SendBusy = 1;
+      transfer();
+      EXPECT_EQ(host.messages,
+                std::vector<std::string>{"The link is busy with another request; try again when it has finished."});
+      EXPECT_TRUE(host.writes.empty());
+    }
+  }
 }
 
 TEST(LinkReceiver, AttitudeAndHeadingRecordsFeedTheFlightItems) {

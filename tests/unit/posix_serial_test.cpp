@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <termios.h>
 #include <unistd.h>
 
 #include "hardware/posix_serial.h"
@@ -67,6 +69,41 @@ TEST(PosixSerial, OnlyTerminalsOpenAndAHangUpFailsTheLine) {
   EXPECT_EQ(line.Waiting(), -1);
   EXPECT_TRUE(line.Failed());
   EXPECT_FALSE(line.Write(request, 1));
+}
+
+TEST(PosixSerial, ATerminalIsLeftAsItWasFound) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string device = ::ptsname(master);
+  // Someone's terminal: line editing and echo on, 9600 baud.
+  const int user = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(user, 0);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(user, &before), 0);
+  before.c_lflag |= ICANON | ECHO;
+  ::cfsetispeed(&before, B9600);
+  ::cfsetospeed(&before, B9600);
+  ASSERT_EQ(::tcsetattr(user, TCSANOW, &before), 0);
+  ASSERT_EQ(::tcgetattr(user, &before), 0);
+
+  PosixSerialLine line;
+  ASSERT_TRUE(line.Open(device));
+  termios during{};
+  ASSERT_EQ(::tcgetattr(user, &during), 0);
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(::cfgetospeed(&during), speed_t{B19200});
+  line.Close();
+  termios after{};
+  ASSERT_EQ(::tcgetattr(user, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(::cfgetospeed(&after), speed_t{B9600});
+  ::close(user);
+  ::close(master);
 }
 
 TEST(PosixSerial, TheBridgeIsFoundByItsVendorId) {

@@ -1,7 +1,9 @@
-// kelva-pack: appends a firmware container to a program file, lists the
-// containers a program file carries, and writes the demo firmware image.
+// kelva-pack: appends a firmware container to a program file (or replaces
+// the one it carries), lists the containers a program file carries, and
+// writes the demo firmware image.
 //
 //   kelva-pack FIRMWARE.bin SETTINGS.bin PROGRAM
+//   kelva-pack --replace FIRMWARE.bin SETTINGS.bin PROGRAM
 //   kelva-pack --list PROGRAM
 //   kelva-pack --demo-firmware FILE
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "hardware/windowless_host.h"
+#include "hardware/display.h"
 #include "instrument/core/firmware.h"
 #include "link/firmware_container.h"
 #include "link/firmware_update.h"
@@ -22,6 +25,8 @@ using kelva::ContainerInfo;
 
 const char* const kUsage =
     "usage: kelva-pack FIRMWARE.bin SETTINGS.bin PROGRAM   append a container to PROGRAM\n"
+    "       kelva-pack --replace FIRMWARE.bin SETTINGS.bin PROGRAM\n"
+    "                                                      replace the container PROGRAM carries\n"
     "       kelva-pack --list PROGRAM                      show the containers in PROGRAM\n"
     "       kelva-pack --demo-firmware FILE                write the demo firmware image\n";
 
@@ -80,6 +85,14 @@ std::vector<uint8_t> DemoFirmware() {
 }
 
 
+// Room left for the start-up logo: from the end of the firmware (its last
+// byte that is not 0xFF) to where the logo ends.
+long LogoRoom(const std::vector<uint8_t>& firmware) {
+  std::size_t end = kelva::kLogoEnd;
+  while (end > 0 && firmware[end - 1] == 0xFF) --end;
+  return static_cast<long>(kelva::kLogoEnd) - static_cast<long>(end);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +114,7 @@ int main(int argc, char** argv) {
     }
     if (found.empty()) std::printf("no container\n");
     for (const ContainerInfo& c : found) {
+      const bool first = &c == &found.front(), last = &c == &found.back();
       if (!c.headerComplete) {
         std::printf("container at %llu: cut short, its lengths are missing\n",
                     static_cast<unsigned long long>(c.offset));
@@ -109,6 +123,9 @@ int main(int argc, char** argv) {
       std::printf("container at %llu: firmware %u bytes, settings %u bytes, %s\n",
                   static_cast<unsigned long long>(c.offset), c.firmwareLength, c.settingsLength,
                   c.fits ? "fits" : "does not fit (lengths beyond the buffers or the end of the file)");
+      // An update writes the first container; start-up reports the last.
+      if (first) std::printf("  the firmware update writes this container\n");
+      if (last && found.size() > 1) std::printf("  start-up reports this container, but an update does not write it\n");
       if (!c.fits) continue;
       std::vector<uint8_t> firmware(kelva::kFirmwareImageSize, 0xFF), settings(kelva::kDefaultE2Size, 0xFF);
       if (!kelva::UnpackContainer(
@@ -122,27 +139,49 @@ int main(int argc, char** argv) {
           ++tags;
         }
       if (tags == 0) std::printf("  no identity tag within the first 257 bytes\n");
-      if (c.firmwareLength > kelva::kLogoEnd - 1450)
-        std::printf("  note: the firmware reaches into the logo's place below 0x1F7FE\n");
+      const long room = LogoRoom(firmware);
+      if (room > 0)
+        std::printf("  room for the start-up logo: %ld bytes (the built-in logo takes %zu)\n", room,
+                    sizeof kelva::BuiltInLogo);
+      else
+        std::printf("  no room for the start-up logo: the firmware reaches 0x%X\n", kelva::kLogoEnd);
     }
     return 0;
   }
-  if (argc != 4 || argv[1][0] == '-') {
+  const bool replace = argc == 5 && std::strcmp(argv[1], "--replace") == 0;
+  if (!(argc == 4 && argv[1][0] != '-') && !replace) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  char** files = argv + (replace ? 2 : 1);
   std::vector<uint8_t> firmware, settings, program;
-  if (!ReadInput("firmware", argv[1], kelva::kFirmwareImageSize, firmware) ||
-      !ReadInput("settings", argv[2], kelva::kDefaultE2Size, settings) ||
-      !ReadInput("program", argv[3], kMostProgramBytes, program))
+  if (!ReadInput("firmware", files[0], kelva::kFirmwareImageSize, firmware) ||
+      !ReadInput("settings", files[1], kelva::kDefaultE2Size, settings) ||
+      !ReadInput("program", files[2], kMostProgramBytes, program))
     return 1;
+  std::vector<ContainerInfo> carried;
+  if (!List(files[2], carried)) {
+    std::fprintf(stderr, "kelva-pack: cannot read %s\n", files[2]);
+    return 1;
+  }
+  if (!carried.empty() && !replace) {
+    // A second container would never be written by an update (it writes the
+    // first) while start-up would report it.
+    std::fprintf(stderr,
+                 "kelva-pack: %s already carries a container at %llu; use --replace to put the new one in its "
+                 "place\n",
+                 files[2], static_cast<unsigned long long>(carried.front().offset));
+    return 1;
+  }
+  // The program without its container(s): everything before the first one.
+  if (!carried.empty()) program.resize(static_cast<std::size_t>(carried.front().offset));
   const std::vector<uint8_t> container = kelva::BuildContainer(firmware, settings);
   program.insert(program.end(), container.begin(), container.end());
   // A symbolic link stays one (its file gets the container) and the program
   // keeps its mode (executable).
-  const kelva::FileOutcome written = kelva::WriteFileAtomicallyWithReason(argv[3], program.data(), program.size());
+  const kelva::FileOutcome written = kelva::WriteFileAtomicallyWithReason(files[2], program.data(), program.size());
   if (!written.ok) {
-    std::fprintf(stderr, "kelva-pack: cannot write %s: %s\n", argv[3], kelva::FileErrorReason(written.error).c_str());
+    std::fprintf(stderr, "kelva-pack: cannot write %s: %s\n", files[2], kelva::FileErrorReason(written.error).c_str());
     return 1;
   }
   return 0;

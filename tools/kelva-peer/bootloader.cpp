@@ -81,11 +81,16 @@ void Bootloader::Command(std::vector<uint8_t>& out) {
   switch (cmd_[0]) {
     case 'R': {
       ++counters_.identityReads;
-      // The identity block: the tag and digits at 16, the rest blank; the
-      // bytes of each pair exchanged, then scrambled.
+      // The identity block: the tag and digits at their offset (16), cut at
+      // the block's end, the rest blank; the bytes of each pair exchanged,
+      // then scrambled.
       uint8_t block[256];
       std::memset(block, 0xFF, sizeof block);
-      std::memcpy(block + 16, options_.identity.data(), options_.identity.size() < 11 ? options_.identity.size() : 11);
+      const std::size_t at = static_cast<std::size_t>(options_.tagOffset);
+      std::size_t n = options_.identity.size() < 11 ? options_.identity.size() : 11;
+      if (at >= sizeof block) n = 0;
+      else if (n > sizeof block - at) n = sizeof block - at;
+      if (n > 0) std::memcpy(block + at, options_.identity.data(), n);
       for (int k = 0; k < 256; k += 2) {
         const uint8_t t = block[k];
         block[k] = block[k + 1];

@@ -27,6 +27,7 @@ struct BootloaderOptions {
   char silentCommand = 0;     // this command gets no reply at all (not even its echo)
   int badAckPage = -1;        // this page's write is answered with '?' instead of 13
   std::string identity;       // tag and nine digits
+  int tagOffset = 16;         // where the identity stands in the 256-byte identity block
 };
 
 struct BootloaderCounters {

@@ -53,6 +53,16 @@ const char* const kHelpText =
     "  --corrupt-check N     spoil the check byte of every Nth reply\n"
     "  --corrupt-sum N       spoil the block sum of every Nth block read reply\n"
     "  --stop-after N        answer nothing after N requests\n"
+    "  --hang-up-after N     close the line (a pulled cable) at request N + 1\n"
+    "  --wrong-reply LIST    answer the requests of LIST (read, write, identity, dump;\n"
+    "                        comma separated) with the reply type of another request:\n"
+    "                        read and dump with an acknowledge, write with an identity,\n"
+    "                        identity with a block\n"
+    "  --truncate-reply LIST cut the replies to the requests of LIST off half-way\n"
+    "  --long-reply LIST     stretch the replies to the requests of LIST to 255 payload\n"
+    "                        bytes (zeros after the reply, the check matching)\n"
+    "  --identity-length N   send N as the identity's length byte\n"
+    "  --version-length N    send N as the firmware version's length byte\n"
     "  --paced               take the real 19200-baud time for every byte both ways\n"
     "  --verbose             one line per request on standard error\n"
     "  --bootloader          play the instrument's bootloader instead: announce \"OK\" and a\n"
@@ -65,6 +75,8 @@ const char* const kHelpText =
     "                        (default 1E9702)\n"
     "  --no-reply CMD        bootloader: never answer the command CMD (R, s, e, W or D)\n"
     "  --bad-ack PAGE        bootloader: answer the write of page PAGE with '?'\n"
+    "  --tag-at OFFSET       bootloader: put the identity at OFFSET (0..255) of the identity\n"
+    "                        block, cut at the block's end (default 16)\n"
     "  --help                this text\n";
 
 namespace {
@@ -107,6 +119,26 @@ void PutShortString(uint8_t* out, std::string_view text, std::size_t capacity) {
   std::memcpy(out + 1, text.data(), n);
 }
 
+// "read,write,identity,dump" (any of them) as ReplyFault bits.
+bool ParseRequestKinds(std::string_view rest, unsigned& kinds) {
+  static const struct {
+    std::string_view name;
+    unsigned bit;
+  } kKinds[] = {{"read", kFaultRead}, {"write", kFaultWrite}, {"identity", kFaultIdentity}, {"dump", kFaultDump}};
+  kinds = 0;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view kind = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    unsigned bit = 0;
+    for (const auto& k : kKinds)
+      if (k.name == kind) bit = k.bit;
+    if (bit == 0) return false;
+    kinds |= bit;
+  }
+  return kinds != 0;
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, PeerOptions& o, std::string& error, bool& help) {
@@ -132,7 +164,9 @@ bool ParseOptions(int argc, char** argv, PeerOptions& o, std::string& error, boo
     static const std::string_view kValueOptions[] = {"--link", "--image", "--ram", "--identity", "--version",
                                                      "--stream", "--rate", "--drop-every", "--corrupt-check",
                                                      "--corrupt-sum", "--stop-after", "--flash", "--e2",
-                                                     "--chip-id", "--no-reply", "--bad-ack"};
+                                                     "--chip-id", "--no-reply", "--bad-ack", "--hang-up-after",
+                                                     "--wrong-reply", "--truncate-reply", "--long-reply",
+                                                     "--identity-length", "--version-length", "--tag-at"};
     bool known = false;
     for (std::string_view name : kValueOptions) known = known || arg == name;
     if (!known) {
@@ -190,6 +224,23 @@ bool ParseOptions(int argc, char** argv, PeerOptions& o, std::string& error, boo
       if (!count(o.corruptSumEvery)) return false;
     } else if (arg == "--stop-after") {
       if (!count(o.stopAfter)) return false;
+    } else if (arg == "--hang-up-after") {
+      if (!count(o.hangUpAfter)) return false;
+    } else if (arg == "--wrong-reply" || arg == "--truncate-reply" || arg == "--long-reply") {
+      unsigned& kinds = arg == "--wrong-reply" ? o.wrongReplies
+                        : arg == "--truncate-reply" ? o.truncatedReplies : o.longReplies;
+      if (!ParseRequestKinds(value, kinds)) {
+        error = std::string(arg) + " takes read, write, identity and dump, not \"" + value + "\"";
+        return false;
+      }
+    } else if (arg == "--identity-length" || arg == "--version-length") {
+      int n = 0;
+      if (!count(n)) return false;
+      if (n > 255) {
+        error = std::string(arg) + " needs 0..255";
+        return false;
+      }
+      (arg == "--identity-length" ? o.identityLength : o.versionLength) = n;
     } else if (arg == "--flash") {
       o.flashPath = value;
     } else if (arg == "--e2") {
@@ -213,6 +264,12 @@ bool ParseOptions(int argc, char** argv, PeerOptions& o, std::string& error, boo
       o.boot.silentCommand = value[0];
     } else if (arg == "--bad-ack") {
       if (!count(o.boot.badAckPage)) return false;
+    } else if (arg == "--tag-at") {
+      if (!count(o.boot.tagOffset)) return false;
+      if (o.boot.tagOffset > 255) {
+        error = "--tag-at needs 0..255";
+        return false;
+      }
     }
   }
   return true;
@@ -349,6 +406,11 @@ void Peer::Run(const std::atomic<bool>& stop) {
       }
       timeoutMs = 20;
     }
+    if (master_ < 0) {
+      // Hung up: nothing more on this line.
+      SleepUntil(NowNs() + kNsPerSecond / 20);
+      continue;
+    }
     pollfd p{master_, POLLIN, 0};
     const int ready = ::poll(&p, 1, timeoutMs);
     if (ready > 0 && (p.revents & POLLIN)) {
@@ -416,9 +478,50 @@ void Peer::OnRequest() {
   const uint16_t address = ReadLe16(d + 1);
   if (options_.verbose)
     std::fprintf(stderr, "kelva-peer: request %d: sub-type %u, address %04X\n", number, d[0], address);
+  if (options_.hangUpAfter > 0 && number > options_.hangUpAfter) {
+    HangUp();
+    return;
+  }
   if (options_.stopAfter > 0 && number > options_.stopAfter) return;
 
   uint8_t reply[kMaxPayload] = {};
+  unsigned kind = 0;
+  switch (d[0]) {
+    case kRequestBlockRead:
+      kind = kFaultRead;
+      break;
+    case kRequestBlockWrite:
+      kind = kFaultWrite;
+      break;
+    case kRequestIdentity:
+      kind = kFaultIdentity;
+      break;
+    case kRequestMemoryDump:
+      kind = kFaultDump;
+      break;
+    default:
+      break;
+  }
+  if (options_.wrongReplies & kind) {
+    // The reply of another request, well formed.
+    if (kind == kFaultWrite) {
+      reply[0] = kTypeReply;
+      reply[1] = 4;
+      PutShortString(reply + 2, options_.identity, 11);
+      PutShortString(reply + 14, options_.version, 7);
+      Reply(reply, 22, false, kind);
+    } else if (kind == kFaultIdentity) {
+      reply[0] = kTypeReply;
+      reply[1] = 0;
+      for (int i = 0; i < 16; ++i) reply[2 + i] = image_[static_cast<std::size_t>(i)];
+      for (int i = 0; i < 16; ++i) reply[18] = static_cast<uint8_t>(reply[18] + reply[2 + i]);
+      Reply(reply, 19, false, kind);
+    } else {
+      reply[0] = kTypeAcknowledge;
+      Reply(reply, 1, false, kind);
+    }
+    return;
+  }
   switch (d[0]) {
     case kRequestBlockRead: {
       reply[0] = kTypeReply;
@@ -430,7 +533,7 @@ void Peer::OnRequest() {
         sum = static_cast<uint8_t>(sum + reply[2 + i]);
       }
       reply[18] = sum;
-      Reply(reply, 19, true);
+      Reply(reply, 19, true, kind);
       break;
     }
     case kRequestBlockWrite: {
@@ -449,7 +552,7 @@ void Peer::OnRequest() {
         std::fprintf(stderr, "kelva-peer: cannot write %s\n", options_.imagePath.c_str());
       ++counters_.blockWrites;
       reply[0] = kTypeAcknowledge;
-      Reply(reply, 1, false);
+      Reply(reply, 1, false, kind);
       break;
     }
     case kRequestMemoryDump: {
@@ -458,7 +561,7 @@ void Peer::OnRequest() {
       reply[0] = kTypeReply;
       reply[1] = 2;
       for (std::size_t i = 0; i < count; ++i) reply[2 + i] = RamByte(static_cast<uint16_t>(address + i));
-      Reply(reply, count + 2, false);
+      Reply(reply, count + 2, false, kind);
       break;
     }
     case kRequestIdentity:
@@ -466,7 +569,9 @@ void Peer::OnRequest() {
       reply[1] = 4;
       PutShortString(reply + 2, options_.identity, 11);
       PutShortString(reply + 14, options_.version, 7);
-      Reply(reply, 22, false);
+      if (options_.identityLength >= 0) reply[2] = static_cast<uint8_t>(options_.identityLength);
+      if (options_.versionLength >= 0) reply[14] = static_cast<uint8_t>(options_.versionLength);
+      Reply(reply, 22, false, kind);
       break;
     case kRequestEndOfDownload:
       ++counters_.downloadsEnded;
@@ -482,11 +587,28 @@ uint8_t Peer::RamByte(uint16_t address) const {
   return address < ram_.size() ? ram_[address] : 0;
 }
 
-void Peer::Reply(const uint8_t* payload, std::size_t length, bool blockRead) {
+void Peer::HangUp() {
+  if (master_ < 0) return;
+  if (options_.verbose) std::fprintf(stderr, "kelva-peer: hanging up\n");
+  ::close(master_);
+  if (slave_ >= 0) ::close(slave_);
+  master_ = -1;
+  slave_ = -1;
+}
+
+void Peer::Reply(const uint8_t* payload, std::size_t length, bool blockRead, unsigned kind) {
   const int number = ++replyNumber_;
   if (options_.dropEvery > 0 && number % options_.dropEvery == 0) return;
-  uint8_t copy[kMaxPayload];
+  uint8_t copy[kMaxPayload] = {};
   std::memcpy(copy, payload, length);
+  if (options_.longReplies & kind) length = kMaxPayload;
+  if (options_.truncatedReplies & kind) {
+    uint8_t frame[kMaxFrame];
+    const std::size_t size = BuildFrame(0xE2, copy, length, frame);
+    Send(frame, size / 2);
+    ++counters_.replies;
+    return;
+  }
   if (blockRead) {
     const int readNumber = ++blockReadNumber_;
     if (options_.corruptSumEvery > 0 && readNumber % options_.corruptSumEvery == 0) copy[18] ^= 0xFF;

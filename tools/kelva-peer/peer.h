@@ -38,6 +38,15 @@ struct PeerOptions {
   int corruptCheckEvery = 0;   // wrong check byte on every Nth reply
   int corruptSumEvery = 0;     // wrong block sum on every Nth block read reply
   int stopAfter = 0;           // no answers after N requests
+  int hangUpAfter = 0;         // the line hangs up at request N + 1
+  // Hostile replies, each a set of request kinds (ReplyFault bits): answered
+  // with the reply type of another request, cut off half-way, or stretched
+  // to 255 payload bytes (zero-padded, with a check that matches).
+  unsigned wrongReplies = 0;
+  unsigned truncatedReplies = 0;
+  unsigned longReplies = 0;
+  int identityLength = -1;     // length byte sent for the identity (-1: its own)
+  int versionLength = -1;      // length byte sent for the version (-1: its own)
   bool paced = false;          // bytes take their 19200-baud time on the wire
   bool verbose = false;        // one line per request on stderr
   // The bootloader instead of the running instrument.
@@ -46,6 +55,9 @@ struct PeerOptions {
   std::string e2Path = "kelva-peer-eeprom.bin";
   BootloaderOptions boot;
 };
+
+// The request kinds a hostile reply option names.
+enum ReplyFault : unsigned { kFaultRead = 1, kFaultWrite = 2, kFaultIdentity = 4, kFaultDump = 8 };
 
 // Parses the command line; false with `error` set (or `help` when --help).
 bool ParseOptions(int argc, char** argv, PeerOptions& options, std::string& error, bool& help);
@@ -85,7 +97,8 @@ class Peer {
  private:
   void Receive(const uint8_t* data, std::size_t size, int64_t arrivedNs);
   void OnRequest();
-  void Reply(const uint8_t* payload, std::size_t length, bool blockRead);
+  void Reply(const uint8_t* payload, std::size_t length, bool blockRead, unsigned kind);
+  void HangUp();
   void SendFrame(const uint8_t* payload, std::size_t length, uint8_t checkFlip);
   void Send(const uint8_t* data, std::size_t size);
   void Stream(int64_t nowNs);

@@ -12,12 +12,16 @@ struct DefaultPlacement {
   uint8_t options;
 };
 
-// item, page 1 (X, Y), page 2 (X, Y), options byte
+// item, page 1 (X, Y), page 2 (X, Y), options byte. Every item ends on the
+// last pixel row at most, where the clamp at power-on leaves it: the RPM dial
+// (76 rows) stands at row 164 and the fuel-flow gauge (31 rows) at row 209 on
+// both pages, so that the panel a user saves, downloads or uploads is the
+// factory panel byte for byte.
 constexpr DefaultPlacement kFactoryLayout[] = {
     {0, {15, 0}, {25, 1}, 0x37},    {1, {3, 0}, {6, 0}, 0x37},
     {2, {27, 0}, {30, 0}, 0x17},    {3, {30, 188}, {30, 188}, 0x11},
-    {4, {30, 146}, {19, 196}, 0x11}, {5, {21, 165}, {10, 167}, 0x11},
-    {6, {11, 212}, {0, 212}, 0x11}, {7, {11, 146}, {0, 181}, 0x11},
+    {4, {30, 146}, {19, 196}, 0x11}, {5, {21, 164}, {10, 164}, 0x11},
+    {6, {11, 209}, {0, 209}, 0x11}, {7, {11, 146}, {0, 181}, 0x11},
     {8, {11, 179}, {0, 150}, 0x11}, {9, {31, 165}, {25, 167}, 0x00},
     {10, {17, 113}, {31, 154}, 0x13}, {11, {26, 113}, {20, 154}, 0x11},
     {12, {21, 129}, {0, 0}, 0x00},  {14, {0, 0}, {12, 1}, 0x13},

@@ -75,6 +75,8 @@ const std::string& ComPortDevice(int port) {
 
 bool OpenComPort(int port) {
   Host().SerialClose(SerialLine::Com);
+  // A port chosen again is a new link (or none): a loss is told again.
+  if (!Link.UsbActive) Link.LineLost = 0;
   return Host().SerialOpen(SerialLine::Com, ComPortDevice(port), &Comm1RxChar);
 }
 
@@ -116,10 +118,9 @@ void Timer4Timer() {
   if (waiting > 0) {
     Receive(SerialLine::Usb);
   } else if (waiting < 0) {
-    // The bridge went away: no link from now on.
-    Link.UsbLost = 1;
-    Host().SerialClose(SerialLine::Usb);
-    Host().ShowMessage(Text(Tx::MsgUsbLinkLost));
+    // The bridge went away: no link from now on (told once, also when a
+    // transfer waiting on the line noticed it first).
+    LinkLost(Text(Tx::MsgUsbLinkLost));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "devtools/view_ram.h"
 #include "hardware/analog_inputs.h"
+#include "hardware/host_port.h"
 #include "link/firmware_update.h"
 #include "shell/forms/sensor_forms.h"
 #include "shell/forms/designer_form.h"
@@ -81,6 +82,11 @@ const FormControl kFormControls[] = {
     // A disabled button takes no click.
     {"TForm7.Button1", 0, nullptr, [](int) { if (Updater.Button1Enabled) Form7Button1Click(); }},
     {"TForm7.Button2", 0, nullptr, [](int) { if (Updater.Button2Enabled && Updater.Button2Visible) Form7Button2Click(); }},
+    // The window's close button.
+    {"TForm7.Close", 0, nullptr, [](int) {
+       Host().HideWindow(HostWindow::FirmwareUpdate);
+       Form7FormClose();
+     }},
 };
 const int kFormControlCount = sizeof(kFormControls) / sizeof(kFormControls[0]);
 

@@ -1,6 +1,7 @@
 #include "shell/qt/main_window.h"
 
 #include "link/firmware_update.h"
+#include "link/link.h"
 #include "shell/qt/update_window.h"
 
 #include <QApplication>
@@ -305,7 +306,9 @@ void TForm1::RefreshStatus() {
   texts[1] = QtText(Sensors.EngineUnitOn ? Tx::StatusEngineUnitOn : Tx::StatusEngineUnitOff);
   texts[2] = QtText(Air.AttitudeSensorOn ? Tx::StatusAttitudeSensor : Tx::StatusNoAttitudeSensor);
   texts[3] = MainForm.SimulationRunning && Core.DesignMode ? QtText(Tx::StatusMoveMode) : QString();
-  if (MainForm.UsbActive)
+  if (Link.LineLost)
+    texts[4] = QtText(Tx::StatusLinkGone);
+  else if (MainForm.UsbActive)
     texts[4] = QtText(Tx::StatusLinkUsb);
   else if (Host().SerialIsOpen(SerialLine::Com))
     texts[4] = QtText(Tx::StatusLinkPrefix) + QString::number(MainForm.ComPort) + QStringLiteral(" (") +

@@ -1,5 +1,6 @@
 #include "shell/qt/update_window.h"
 
+#include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -74,6 +75,12 @@ void TForm7::TakeState() {
 void TForm7::showEvent(QShowEvent* event) {
   TakeState();
   QWidget::showEvent(event);
+}
+
+void TForm7::closeEvent(QCloseEvent* event) {
+  // The link speaks framed packets again (unless an update runs).
+  Form7FormClose();
+  QWidget::closeEvent(event);
 }
 
 TForm7* CreateUpdateWindow(QtHost& host, QWidget* owner) {

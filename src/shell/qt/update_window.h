@@ -38,6 +38,7 @@ class TForm7 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QPushButton* Button(std::string_view control) const;

@@ -14,7 +14,7 @@
 #include "link/firmware_update.h"
 #include "shell/forms/comm_port.h"
 #include "shell/forms/lcd_picture.h"
-#include "shell/forms/flight_player.h"
+#include "flight/flight_player.h"
 
 namespace kelva::headless {
 namespace {

@@ -15,8 +15,8 @@
 #include "instrument/core/air_data.h"
 #include "instrument/core/settings_store.h"
 #include "instrument_run.h"
-#include "shell/forms/flight_player.h"
-#include "shell/forms/flightgear_live.h"
+#include "flight/flight_player.h"
+#include "flight/flightgear_live.h"
 #include "shell/forms/sensor_forms.h"
 
 namespace kelva {

@@ -14,8 +14,8 @@
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
 #include "instrument/menus/flight_functions.h"
-#include "shell/forms/flight_player.h"
-#include "shell/forms/flight_track.h"
+#include "flight/flight_player.h"
+#include "flight/flight_track.h"
 #include "shell/forms/sensor_forms.h"
 #include "test_host.h"
 

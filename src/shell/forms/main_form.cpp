@@ -9,8 +9,9 @@
 #include "hardware/host_port.h"
 #include "hardware/key_port.h"
 #include "instrument/core/settings_store.h"
-#include "shell/forms/flight_player.h"
-#include "shell/forms/flightgear_live.h"
+#include "flight/flight_player.h"
+#include "flight/flightgear_live.h"
+#include "shell/forms/flight_forms.h"
 #include "shell/forms/sensor_forms.h"
 #include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
@@ -97,10 +98,11 @@ void FormCreate() {
   OpenLink();
   // The start-up logo.
   LoadLogoFile();
-  // The instrument's layers, and the designer's position fields for design
-  // mode.
+  // The instrument's layers, the designer's position fields for design
+  // mode, and the sensor sliders the flight sources move.
   ConnectInstrumentLayers();
   ConnectDesignerToDesignMode();
+  ConnectFlightToSensorWindows();
   // The firmware update window's creation.
   Form7FormCreate();
 }

@@ -1,4 +1,4 @@
-#include "shell/forms/flight_player.h"
+#include "flight/flight_player.h"
 
 #include <cmath>
 #include <vector>
@@ -10,7 +10,7 @@
 #include "instrument/core/air_tables.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
-#include "shell/forms/sensor_forms.h"
+#include "flight/sensor_inputs.h"
 #include "text/texts.h"
 
 namespace kelva {
@@ -43,9 +43,7 @@ uint16_t CurrentQnh() {
   return Core.Qnh >= 7688 && Core.Qnh <= 8472 ? Core.Qnh : kQnhStandard;
 }
 
-void SetEngineSlider(int n, int32_t value) {
-  Sensors.Form3ScrollBar[n - 1] = Clamp(value, 0, Form3SliderMax(n - 1));
-}
+void SetEngineSlider(int n, int32_t value) { FlightInputs().SetEngineSlider(n, value); }
 
 // The oil temperature probe reading nearest to `celsius` for the probe type
 // set up for the oil temperature input.
@@ -159,7 +157,7 @@ void PlayFlight(int speed) {
   Player.EngineTicks = 0;
   // The attitude/heading sensor is switched on, as the pilot would before
   // the flight.
-  if (!Air.AttitudeSensorOn && Mailbox.AttitudeSwitchPresses == 0) Form5Button1Click();
+  if (!Air.AttitudeSensorOn && Mailbox.AttitudeSwitchPresses == 0) FlightInputs().PressAttitudeSwitch();
   SeekFlight(Player.Position);
 }
 
@@ -207,13 +205,13 @@ void ApplyFlightValues(const FlightSample& v, bool postEngineRecords) {
   if (v.Has(kFieldHeading)) {
     int32_t heading = Round(v.value[kFieldHeading]) % 360;
     if (heading < 0) heading += 360;
-    Form5ScrollBarChange(5, heading);
+    FlightInputs().MoveAttitudeSlider(5, heading);
   }
-  if (v.Has(kFieldTurnRate)) Form5ScrollBarChange(1, Round(v.value[kFieldTurnRate]));
-  if (v.Has(kFieldSlip)) Form5ScrollBarChange(3, Round(v.value[kFieldSlip]));
-  if (v.Has(kFieldPitch)) Sensors.Form5ScrollBar[4] = Clamp(Round(v.value[kFieldPitch]), Form5SliderMin(4), Form5SliderMax(4));
-  if (v.Has(kFieldBank)) Sensors.Form5ScrollBar[2] = Clamp(Round(v.value[kFieldBank]), Form5SliderMin(2), Form5SliderMax(2));
-  if (v.Has(kFieldPitch) || v.Has(kFieldBank) || v.Has(kFieldHeading)) Form5ScrollBar2Change();
+  if (v.Has(kFieldTurnRate)) FlightInputs().MoveAttitudeSlider(1, Round(v.value[kFieldTurnRate]));
+  if (v.Has(kFieldSlip)) FlightInputs().MoveAttitudeSlider(3, Round(v.value[kFieldSlip]));
+  if (v.Has(kFieldPitch)) FlightInputs().SetAttitudeSlider(4, Round(v.value[kFieldPitch]));
+  if (v.Has(kFieldBank)) FlightInputs().SetAttitudeSlider(2, Round(v.value[kFieldBank]));
+  if (v.Has(kFieldPitch) || v.Has(kFieldBank) || v.Has(kFieldHeading)) FlightInputs().AttitudeChanged();
 
   if (!HasEngineFields(v.present)) return;
   if (v.Has(kFieldRpm)) {
@@ -221,7 +219,7 @@ void ApplyFlightValues(const FlightSample& v, bool postEngineRecords) {
     uint32_t factor = Air.RpmFactor;
     if (factor == 0) factor = RpmFactorFor(Cfg.E2RevCounterPulses);
     const double rpm = v.value[kFieldRpm];
-    SetEngineSlider(20, rpm < 1 || factor == 0 ? Form3SliderMax(19) : Round(factor / (rpm * 10)));
+    SetEngineSlider(20, rpm < 1 || factor == 0 ? FlightInputs().EngineSliderMax(20) : Round(factor / (rpm * 10)));
   }
   for (int k = 0; k < 12; ++k)
     if (v.Has(kFieldTc1 + k)) SetEngineSlider(k < 4 ? 1 + k : (k < 8 ? 5 + k - 4 : 9 + k - 8), Round(v.value[kFieldTc1 + k]));
@@ -234,24 +232,7 @@ void ApplyFlightValues(const FlightSample& v, bool postEngineRecords) {
   }
   if (v.Has(kFieldFuel1)) SetEngineSlider(18, FuelSenderReading(Cfg.E2Tank1Table, v.value[kFieldFuel1]));
   if (v.Has(kFieldFuel2)) SetEngineSlider(19, FuelSenderReading(Cfg.E2Tank2Table, v.value[kFieldFuel2]));
-  if (postEngineRecords && !Sensors.EngineUnitOn) PostEngineUnitRecords();
-}
-
-void ReplayFlight1Click() {
-  FileDialogRequest request;
-  request.title = Text(Tx::FlightFileLoadTitle);
-  request.filter = Text(Tx::FlightFileFilter);
-  request.defaultExtension = "igc";
-  request.initialFolder = Host().ProgramFolder();
-  request.mustExist = true;
-  std::string path;
-  if (!Host().AskOpenFileName(request, path)) return;
-  std::string problem;
-  if (!LoadFlightFile(path, problem)) {
-    Host().ShowMessage(problem);
-    return;
-  }
-  Host().ShowWindow(HostWindow::FlightReplay);
+  if (postEngineRecords && !FlightInputs().EngineUnitOn()) FlightInputs().PostEngineRecords();
 }
 
 }  // namespace kelva

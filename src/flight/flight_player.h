@@ -3,7 +3,7 @@
 // and the airspeed become the pressure sensor window's slider positions
 // through the inverse of the instrument's altitude and airspeed conversions;
 // attitude, heading, turn rate and slip move the attitude/heading sensor
-// window's sliders (which post to the sensor mailbox); engine values move the
+// window's sliders (through flight/sensor_inputs.h) (which post to the sensor mailbox); engine values move the
 // engine data unit window's sliders, whose records reach the instrument as
 // the unit's own. The windows show what the player does.
 #pragma once
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/forms/flight_track.h"
+#include "flight/flight_track.h"
 
 namespace kelva {
 
@@ -65,8 +65,5 @@ void FlightPlayerTick();
 // is switched off, `postEngineRecords` hands the records over as the unit
 // would.
 void ApplyFlightValues(const FlightSample& values, bool postEngineRecords);
-
-// "Replay flight...": asks for the file, loads it and shows the player.
-void ReplayFlight1Click();
 
 }  // namespace kelva

@@ -1,4 +1,4 @@
-#include "shell/forms/flightgear_live.h"
+#include "flight/flightgear_live.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include "hardware/sensor_mailbox.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/settings.h"
-#include "shell/forms/sensor_forms.h"
-#include "shell/forms/flight_player.h"
+#include "flight/flight_player.h"
+#include "flight/sensor_inputs.h"
 
 namespace kelva {
 
@@ -135,7 +135,7 @@ void FlightGearLiveTick() {
   if (have) {
     // The first line switches the attitude sensor on, as a replay does.
     if (Live.Datagrams == received && !Air.AttitudeSensorOn && Mailbox.AttitudeSwitchPresses == 0)
-      Form5Button1Click();
+      FlightInputs().PressAttitudeSwitch();
     Live.DataSinceRecords = true;
     g_last = newest;
   }
@@ -152,11 +152,6 @@ void ResetFlightGearLive() {
   StopFlightGearLive();
   Live = FlightGearLiveState{};
   g_last = FlightSample{};
-}
-
-void LiveFromFlightGear1Click() {
-  if (!FlightGearLiveListening()) StartFlightGearLive(kFlightGearDefaultPort);
-  Host().ShowWindow(HostWindow::FlightGearLive);
 }
 
 }  // namespace kelva

@@ -1,4 +1,4 @@
-#include "shell/forms/flight_track.h"
+#include "flight/flight_track.h"
 
 #include <charconv>
 #include <cmath>

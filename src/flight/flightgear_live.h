@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/forms/flight_track.h"
+#include "flight/flight_track.h"
 
 namespace kelva {
 
@@ -40,9 +40,5 @@ bool FlightGearLiveListening();
 // Every Timer1 tick: takes the datagrams that arrived; the newest line sets
 // the inputs; the engine records go out once a second while lines arrive.
 void FlightGearLiveTick();
-
-// "Live from FlightGear...": listens on the default port and shows the
-// live data window.
-void LiveFromFlightGear1Click();
 
 }  // namespace kelva

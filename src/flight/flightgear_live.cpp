@@ -68,11 +68,16 @@ bool ParseFlightGearLine(std::string_view line, FlightSample& sample) {
   // Standard-rate turns (3 degrees per second) into tenths of a degree.
   sample.Set(kFieldTurnRate, v[8] * 30);
   sample.Set(kFieldRpm, v[9]);
-  // The EGT on the first thermocouple, the CHT on the first CHT channel.
-  sample.Set(kFieldTc1, Celsius(v[10]));
-  int cht = Cfg.E2EgtChannels < 12 ? Cfg.E2EgtChannels : 11;
-  if (cht == 0) cht = 1;
-  sample.Set(kFieldTc1 + cht, Celsius(v[11]));
+  // FlightGear's one EGT and one CHT on every channel the instrument is set
+  // up for: the first E2EgtChannels thermocouples are EGTs, the next
+  // E2ChtChannels CHTs (13: the Rotax 912's two CHT probes instead).
+  const int egts = Cfg.E2EgtChannels < 12 ? Cfg.E2EgtChannels : 12;
+  for (int k = 0; k < egts; ++k) sample.Set(kFieldTc1 + k, Celsius(v[10]));
+  if (Cfg.E2ChtChannels == kChtRotax912) {
+    sample.Set(kFieldRotaxCht, Celsius(v[11]));
+  } else {
+    for (int k = egts; k < egts + Cfg.E2ChtChannels && k < 12; ++k) sample.Set(kFieldTc1 + k, Celsius(v[11]));
+  }
   sample.Set(kFieldOilTemp, Celsius(v[12]));
   // v[13], the oil pressure, has no sender model to go through yet.
   sample.Set(kFieldFuelFlow, v[14] * kLitresPerGallon);
@@ -105,7 +110,10 @@ bool StartFlightGearLive(uint16_t port) {
 }
 
 void StopFlightGearLive() {
-  if (Live.Socket >= 0) ::close(Live.Socket);
+  if (Live.Socket >= 0) {
+    ::close(Live.Socket);
+    ReleaseClimbSignal();
+  }
   Live.Socket = -1;
 }
 
@@ -133,11 +141,19 @@ void FlightGearLiveTick() {
     have = true;
   }
   if (have) {
-    // The first line switches the attitude sensor on, as a replay does.
-    if (Live.Datagrams == received && !Air.AttitudeSensorOn && Mailbox.AttitudeSwitchPresses == 0)
-      FlightInputs().PressAttitudeSwitch();
+    // The first line switches the attitude sensor on, as a replay does, and
+    // the instrument takes its values at once.
+    if (Live.Datagrams == received) {
+      if (!Air.AttitudeSensorOn && Mailbox.AttitudeSwitchPresses == 0) FlightInputs().PressAttitudeSwitch();
+      RestartAirDataSmoothing();
+    }
     Live.DataSinceRecords = true;
+    Live.TicksSinceData = 0;
     g_last = newest;
+  } else if (Live.TicksSinceData < kLiveSilenceTicks && ++Live.TicksSinceData == kLiveSilenceTicks) {
+    // The stream stopped: the climb signal follows the static pressure
+    // again (which stands still).
+    ReleaseClimbSignal();
   }
   bool post = false;
   if (++Live.TicksSinceRecords >= 40 && Live.DataSinceRecords) {

@@ -386,6 +386,7 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
       starting_ = false;
       std::string problem;
       if (!LoadFlightFile(c.path, problem)) throw RunAbort{1, where + problem};
+      if (Player.Track.skippedLines != 0) host_.ReportReplayLeftOut(c.path, Player.Track.skippedLines);
       PlayFlight(c.value);
       return;
     }

@@ -8,11 +8,15 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <map>
 #include <string>
 
 #include "hardware/e2_store.h"
 #include "instrument/core/air_data.h"
+#include "instrument/core/settings.h"
 #include "instrument/core/settings_store.h"
 #include "instrument_run.h"
 #include "flight/flight_player.h"
@@ -120,6 +124,57 @@ TEST(FlightGearLine, OnlyWholeLinesOfTheProtocolAreTaken) {
   const char* bad[] = {"", ",", "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,0", "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,0,x",
                        "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,0,inf", "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,,0"};
   for (const char* line : bad) EXPECT_FALSE(ParseFlightGearLine(line, s)) << line;
+}
+
+TEST(FlightGearLine, EngineTemperaturesOnEveryChannelSetUp) {
+  // FlightGear's one EGT (1300 F) and one CHT (350 F) feed every EGT and
+  // CHT channel of the panel; channels beyond them stay untouched.
+  struct Case {
+    uint8_t egts, chts;
+  };
+  const Case cases[] = {{2, 2}, {4, 4}, {6, 0}, {1, 11}, {12, 2}, {0, 3}, {2, kChtRotax912}};
+  const double egt = (1300 - 32) * 5 / 9.0, cht = (350 - 32) * 5 / 9.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int{c.egts} << " EGT, " << int{c.chts} << " CHT");
+    Cfg = kFactorySettings;
+    Cfg.E2EgtChannels = c.egts;
+    Cfg.E2ChtChannels = c.chts;
+    FlightSample s;
+    ASSERT_TRUE(ParseFlightGearLine("0,0,0,0,0,0,0,0,0,2400,1300,350,180,60,6,10,10\n", s));
+    const int chtChannels = c.chts == kChtRotax912 ? 0 : c.chts;
+    for (int k = 0; k < 12; ++k) {
+      SCOPED_TRACE(::testing::Message() << "thermocouple " << k + 1);
+      if (k < c.egts) {
+        ASSERT_TRUE(s.Has(kFieldTc1 + k));
+        EXPECT_NEAR(s.value[kFieldTc1 + k], egt, 1e-9);
+      } else if (k < c.egts + chtChannels) {
+        ASSERT_TRUE(s.Has(kFieldTc1 + k));
+        EXPECT_NEAR(s.value[kFieldTc1 + k], cht, 1e-9);
+      } else {
+        EXPECT_FALSE(s.Has(kFieldTc1 + k));
+      }
+    }
+    EXPECT_EQ(s.Has(kFieldRotaxCht), c.chts == kChtRotax912);
+  }
+  Cfg = kFactorySettings;
+}
+
+TEST(FlightGearLine, TheProtocolFileSendsWhatTheParserTakes) {
+  // One chunk per value of a line, in the order the parser reads them.
+  std::ifstream in(std::string(KELVA_SOURCE_DIR) + "/tools/flightgear/kelvamqt.xml");
+  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(xml.empty());
+  std::vector<std::string> names;
+  for (std::size_t at = xml.find("<chunk>"); at != std::string::npos; at = xml.find("<chunk>", at + 1)) {
+    const std::size_t from = xml.find("<name>", at) + 6;
+    names.push_back(xml.substr(from, xml.find("</name>", from) - from));
+  }
+  const std::vector<std::string> expected = {"time", "altitude", "ias_kt", "vs_fpm", "heading", "bank",
+                                             "pitch", "slip", "turn_rate", "rpm", "egt_degf", "cht_degf",
+                                             "oil_temp_degf", "oil_pressure_psi", "fuel_flow_gph", "fuel1_gal",
+                                             "fuel2_gal"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kFlightGearValues));
 }
 
 }  // namespace

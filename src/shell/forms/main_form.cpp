@@ -114,14 +114,20 @@ void Button1Click() {
 }
 
 void Timer1Timer() {
-  TimerTick();
-  ++MainForm.HostTickCount;
-  LinkTimerTick();
-  FlightPlayerTick();
-  FlightGearLiveTick();
-  if (MainForm.HostTickCount > 39) {
-    MainForm.HostTickCount = 0;
-    EngineUnitStep();
+  // A replay at 2..16x runs the instrument's own time that much faster, so
+  // that its timers, Hobbs meter and flight log count the flight's time.
+  // The link and the live feed keep the host's pace.
+  const int ticks = FlightTimeFactor();
+  for (int i = 0; i < ticks; ++i) {
+    TimerTick();
+    ++MainForm.HostTickCount;
+    if (i == 0) LinkTimerTick();
+    FlightPlayerTick();
+    if (i == 0) FlightGearLiveTick();
+    if (MainForm.HostTickCount > 39) {
+      MainForm.HostTickCount = 0;
+      EngineUnitStep();
+    }
   }
 }
 

@@ -110,6 +110,10 @@ constexpr double kImpossibleMetresPerSecond = 300;
 // Longer than any flight: a sample later than this after the first is a
 // fault of the recording (and would overflow the replay's position).
 constexpr double kLongestFlightSeconds = 7 * 24 * 3600.0;
+// The largest magnitude a value of a flight file may have.
+constexpr double kLargestFlightValue = 1e9;
+// Samples closer together than this do not advance the flight.
+constexpr double kShortestStep = 0.001;
 // The latest time a CSV may give (seconds; Unix time in a few decades).
 constexpr double kLatestCsvTime = 1e10;
 
@@ -158,7 +162,7 @@ void TakeSamples(std::vector<FlightSample>&& raw, bool dayClock, FlightTrack& tr
     double d = 0;
     if (haveLast) {
       d = between(last.seconds, x.seconds);
-      bad = d <= 0 ||                                                                         // backwards
+      bad = d < kShortestStep ||                                                              // backwards
             (next && between(x.seconds, raw[i + 1].seconds) < 0 && between(last.seconds, raw[i + 1].seconds) > 0) ||
             (jump(last, x) && !(next && jump(last, raw[i + 1]))) ||                          // out and back
             elapsed + d > kLongestFlightSeconds;
@@ -330,7 +334,11 @@ bool ParseFlightLine(std::string_view line, const std::vector<int>& columns, con
         // An empty cell is a value the recording does not have here.
         if (!Trim(word).empty()) {
           if (!ParseNumber(word, v)) return false;
-          sample.Set(field, v * scale[column]);
+          v *= scale[column];
+          // No value of a flight comes near this; beyond it the sums and
+          // quotients worked out from the values could overflow.
+          if (!(std::fabs(v) <= kLargestFlightValue)) return false;
+          sample.Set(field, v);
         }
       }
     }

@@ -37,7 +37,9 @@ bool Number(std::string_view word, double& v) {
   if (!word.empty() && word.front() == '+') word.remove_prefix(1);
   if (word.empty()) return false;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  return ec == std::errc() && end == word.data() + word.size() && std::isfinite(v);
+  // No value of a flight comes near 1e9; beyond it the conversions could
+  // overflow.
+  return ec == std::errc() && end == word.data() + word.size() && std::fabs(v) <= 1e9;
 }
 
 }  // namespace

@@ -267,6 +267,27 @@ TEST(FlightTrackIgc, FaultyFixesAnywhereInTheFlight) {
   }
 }
 
+TEST(FlightTrackCsv, ValuesThatWouldOverflowAreLeftOut) {
+  // 1e308 metres is a finite number, but not in feet; a sample a tenth of a
+  // microsecond after the last would make any rate of change overflow.
+  const char* text =
+      "time;altitude_m;ias_kt\r\n"
+      "0;100;50\r\n"
+      "1;1e308;50\r\n"
+      "1;105;50\r\n"
+      "1.0000001;110;50\r\n"
+      "2;120;1e308\r\n"
+      "3;130;52\r\n";
+  FlightTrack track;
+  ASSERT_TRUE(ReadFlight(text, track));
+  EXPECT_EQ(track.skippedLines, 3u);
+  EXPECT_EQ(track.samples.size(), 3u) << "the line 0.1 microseconds on does not advance the flight";
+  for (const FlightSample& x : track.samples)
+    for (int k = 0; k < kFlightFieldCount; ++k) {
+      if (x.Has(k)) EXPECT_TRUE(std::isfinite(x.value[k])) << "field " << k << " at " << x.seconds;
+    }
+}
+
 TEST(FlightTrackCsv, TimesThatCannotBeAreLeftOut) {
   const char* text =
       "time,altitude\n"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -16,6 +17,8 @@
 
 #include "hardware/e2_store.h"
 #include "instrument/core/air_data.h"
+#include "instrument/core/firmware.h"
+#include "hardware/analog_inputs.h"
 #include "instrument/core/settings.h"
 #include "instrument/core/settings_store.h"
 #include "instrument_run.h"
@@ -65,6 +68,35 @@ TEST_F(FlyingThePanel, AltimeterFollowsTheRecordedFlight) {
   for (const Check& c : checks) EXPECT_NEAR(shown[c.second], c.feet, c.margin) << c.second << " s";
   EXPECT_TRUE(Player.Playing);
   EXPECT_NEAR(Player.Position, 301, 0.1) << "played from 3 s to 304 s";
+}
+
+TEST_F(FlyingThePanel, ReplayStartTakesTheFirstSampleAtOnce) {
+  // The pressure sliders at their defaults (the pitot one shows about
+  // 248 mph), then a replay of an engine run on the ground: the airspeed is
+  // 0 at once, and no flight starts.
+  Adc.PressureSlider[0] = 500;
+  Adc.PressureSlider[1] = 500;
+  const std::string path = std::string(KELVA_TEST_OUTPUT_DIR) + "/ground-run.csv";
+  {
+    std::filesystem::create_directories(KELVA_TEST_OUTPUT_DIR);
+    std::ofstream out(path, std::ios::binary);
+    out << "time,altitude,ias,rpm\r\n0,500,0,2500\r\n120,500,0,2500\r\n";
+  }
+  std::string problem;
+  ASSERT_TRUE(LoadFlightFile(path, problem)) << problem;
+  bool flew = false;
+  uint16_t fastest = 0;
+  At(3000, [] { PlayFlight(1); });
+  for (long t = 3100; t <= 60000; t += 100)
+    At(t, [&flew, &fastest] {
+      flew = flew || Core.InFlight;
+      if (Air.IndicatedAirspeed > fastest) fastest = Air.IndicatedAirspeed;
+    });
+  At(2900, [] { EXPECT_GT(Air.IndicatedAirspeed, 200) << "the sliders' airspeed before the replay"; });
+  RunUntil(60001);
+  EXPECT_FALSE(flew) << "a false flight started";
+  EXPECT_EQ(fastest, 0) << "the slider's airspeed carried into the replay";
+  EXPECT_GT(Air.EngineRpm, 2000) << "the engine ran";
 }
 
 TEST_F(FlyingThePanel, FlightGearLinesDriveThePanelUntilTheStreamStops) {

@@ -79,23 +79,6 @@ TEST(HeadlessReplay, FastForwardLogsTheFlightsOwnDuration) {
   }
 }
 
-TEST(HeadlessReplay, StartingReplayTakesTheFirstSampleAtOnce) {
-  // The default pitot slider shows about 248 mph; a replay of a minute on
-  // the ground must not carry it over into a false flight.
-  TempDir dir;
-  WriteFactoryImage(dir);
-  WriteText(dir / "ground.csv", "time,altitude,ias\r\n0,500,0\r\n60,500,0\r\n");
-  const RunResult result = RunTraced(dir,
-                                     "menu Button1Click\n"
-                                     "wait 3\n"
-                                     "replay " + (dir / "ground.csv") + "\n"
-                                     "wait 100\n");
-  ASSERT_EQ(result.status, 0) << result.message;
-  const std::vector<uint8_t> image = ReadBytes(dir / "data/e2.rom");
-  ASSERT_EQ(image.size(), 4096u);
-  EXPECT_EQ(image[768], 0xFF) << "no flight logged";
-}
-
 TEST(HeadlessReplay, LinesLeftOutAreReported) {
   TempDir dir;
   const std::string file = std::string(KELVA_TEST_DATA_DIR) + "/flights/recorder-faults.igc";

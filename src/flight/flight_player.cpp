@@ -229,6 +229,8 @@ void SeekFlight(double seconds) {
   const double end = Player.Track.Duration();
   Player.Position = seconds < 0 ? 0 : (seconds > end ? end : seconds);
   ApplyFlightValues(SampleAt(Player.Track, Player.Position, Player.Cursor), false);
+  // Standing still at the new place: the climb follows the static pressure.
+  if (!Player.Playing || Player.Paused) ReleaseClimbSignal();
   // A start or a jump in the flight: the instrument takes the new values at
   // once, not smoothed into what it showed before.
   RestartAirDataSmoothing();

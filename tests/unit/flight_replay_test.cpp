@@ -459,6 +459,30 @@ TEST_F(FlightReplay, ClimbOfTheFileThroughTheInstrument) {
   EXPECT_EQ(Adc.ClimbSignal, -1);
 }
 
+TEST_F(FlightReplay, ClimbSignalIsDrivenOnlyWhileTheFlightMoves) {
+  FlightTrack track;
+  ASSERT_TRUE(ReadCsv("time,altitude,vs\n0,1000,600\n60,1600,600\n", track));
+  Player.Track = track;
+  Player.Loaded = true;
+  struct Step {
+    const char* what;
+    void (*act)();
+    bool driven;
+  };
+  const Step steps[] = {
+      {"play", [] { PlayFlight(1); }, true},
+      {"pause", [] { PauseFlight(true); }, false},
+      {"seek while paused", [] { SeekFlight(30); }, false},
+      {"resume", [] { PauseFlight(false); FlightPlayerTick(); }, true},
+      {"stop", [] { StopFlight(); }, false},
+      {"play to the end", [] { PlayFlight(1); SeekFlight(59.99); FlightPlayerTick(); }, false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(Adc.ClimbSignal >= 0, step.driven) << step.what;
+  }
+}
+
 TEST_F(FlightReplay, ValuesGoThroughTheSensorWindows) {
   FlightSample v;
   v.Set(kFieldAltitude, 2000);

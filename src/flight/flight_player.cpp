@@ -1,5 +1,7 @@
 #include "flight/flight_player.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <vector>
 
@@ -169,6 +171,13 @@ void ResetFlightPlayer() {
 void ReleaseClimbSignal() { Adc.ClimbSignal = -1; }
 
 bool LoadFlightFile(const std::string& path, std::string& problem) {
+  // A folder, pipe or device is never opened: reading a pipe or a terminal
+  // would wait for a writer.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    problem = path + std::string(Text(Tx::MsgFlightNotAFile));
+    return false;
+  }
   std::vector<uint8_t> data;
   // One byte more than the largest file tells a larger one from one of
   // just that size.

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -97,6 +98,21 @@ TEST_F(FlyingThePanel, ReplayStartTakesTheFirstSampleAtOnce) {
   EXPECT_FALSE(flew) << "a false flight started";
   EXPECT_EQ(fastest, 0) << "the slider's airspeed carried into the replay";
   EXPECT_GT(Air.EngineRpm, 2000) << "the engine ran";
+}
+
+TEST_F(FlyingThePanel, OnlyRegularFilesAreRead) {
+  // A pipe with no writer would block the reader for ever; a folder or a
+  // device is no flight either. Each is refused at once with a message.
+  const std::string dir = std::string(KELVA_TEST_OUTPUT_DIR) + "/flight-files";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/folder.igc");
+  ASSERT_EQ(::mkfifo((dir + "/pipe.igc").c_str(), 0600), 0);
+  for (const std::string& path : {dir + "/pipe.igc", dir + "/folder.igc", std::string("/dev/null")}) {
+    std::string problem;
+    EXPECT_FALSE(LoadFlightFile(path, problem)) << path;
+    EXPECT_EQ(problem, path + " is not a regular file (a folder, pipe or device) and was not read.");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(FlyingThePanel, FlightGearLinesDriveThePanelUntilTheStreamStops) {

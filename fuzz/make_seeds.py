@@ -150,6 +150,22 @@ def main():
     put("script", "bad.txt", "menu NoSuchHandler\n")
     put("script", "date.txt", "2026-12-14 10:30:00")
 
+    # Flight files: the test fixtures as recorders write them, and CSV.
+    flights = os.path.join(root, "..", "tests", "data", "flights")
+    for name in ("recorder-faults.igc", "gnss-only.igc"):
+        put("flight_track", name, open(os.path.join(flights, name), "rb").read())
+    put("flight_track", "columns.csv",
+        "time;altitude_m;ias_kt;vs;heading;bank;pitch;rpm;tc1;tc5;fuel1;lat;lon\r\n"
+        "10:00:00;100;50;0;350;0;2;5000;700;120;40;47.0;8.0\r\n"
+        "10:00:01;101;52;60;355;-5;2;5100;705;121;39.9;47.0001;8.0002\r\n"
+        "10:00:03;1e300;x;;;;;;;;;;\r\n")
+    put("flight_track", "seconds.csv", "time,altitude,ias\n0,0,0\n1.5,20,30\n3,45,61\n")
+
+    # FlightGear generic-protocol lines.
+    put("flightgear_line", "cruise.txt", "12.50,2500.0,80.0,0,123.2,10.0,3.0,0.500,1.000,2400,1300,350,200,60.0,6.50,10.00,10.00\n")
+    put("flightgear_line", "ground.txt", "0.00,-12.3,0.0,-0,270.0,-0.1,-2.5,0.000,0.000,0,70,70,70,0.0,0.00,20.00,19.99\r\n")
+    put("flightgear_line", "short.txt", "1,2,3\n")
+
 
 if __name__ == "__main__":
     main()

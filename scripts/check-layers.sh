@@ -2,7 +2,7 @@
 # Lists every #include that runs against the layer order of the sources and
 # fails when there is one. A file may include its own layer and any layer
 # below it; the order, top to bottom:
-#   shell, headless, devtools -> link -> instrument/app -> instrument/menus
+#   shell, headless, devtools -> flight -> link -> instrument/app -> instrument/menus
 #   -> instrument/display -> instrument/core -> hardware -> common, text
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,6 +12,7 @@ cd "$root/src"
 rank_of() {
   case "$1" in
     shell/*|headless/*|devtools/*|tools/*) echo 9 ;;
+    flight/*) echo 8 ;;
     link/*) echo 7 ;;
     instrument/app/*) echo 6 ;;
     instrument/menus/*) echo 5 ;;

@@ -11,6 +11,9 @@ packages=(
   fp-compiler
   # The window end-to-end test: an X server, input and screenshots.
   xvfb xdotool imagemagick python3
+  # The checks of the files shipped for other programs: XML, desktop
+  # entries, AppStream metadata.
+  libxml2-utils desktop-file-utils appstream
   # The fuzz targets: clang and its libFuzzer and sanitizer runtimes.
   clang libclang-rt-14-dev
 )

@@ -24,7 +24,9 @@ void AdcRead(uint8_t channel) {
       else
         i = static_cast<uint16_t>(i - (i - 2048) / 2);
       Adc.ClimbIntegrator = i;
-      Adc.AdcValue = i;
+      // A driven signal wins; the integrator keeps relaxing beneath it, so
+      // it is settled when the static pressure takes over again.
+      Adc.AdcValue = Adc.ClimbSignal >= 0 ? static_cast<uint16_t>(Adc.ClimbSignal) : i;
       break;
     }
     case 3:

@@ -1,6 +1,7 @@
 // The instrument's analogue-to-digital converter channels. Channel 0 is the
 // static pressure (pressure window slider 1), channel 1 the climb-rate signal
-// derived from it, channel 3 the pitot pressure (slider 2); 5 and 6 are fixed.
+// derived from it (or driven by a flight source), channel 3 the pitot
+// pressure (slider 2); 5 and 6 are fixed.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@ struct AnalogState {
   uint16_t AdcValue = 0;
   uint16_t ClimbIntegrator = 0;
   uint16_t LastStaticPressure = 0;
+  // The climb-rate signal as a flight source drives it (0..4095), or -1
+  // while the signal follows the static pressure.
+  int32_t ClimbSignal = -1;
 };
 extern AnalogState Adc;
 

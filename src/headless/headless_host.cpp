@@ -8,6 +8,7 @@
 
 #include "headless/trace_writer.h"
 #include "shell/forms/main_form.h"
+#include "text/texts.h"
 
 namespace kelva::headless {
 
@@ -290,6 +291,13 @@ void HeadlessHost::ShowMessage(std::string_view text) {
   if (trace_) trace_->Message(text);
   // A message box is meant to be seen, with or without a trace.
   std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void HeadlessHost::ReportReplayLeftOut(std::string_view path, std::size_t lines) {
+  if (trace_) trace_->ReplayLeftOut(lines);
+  const std::string_view label = Text(Tx::ReplaySkippedLines);
+  std::fprintf(stderr, "replay: %.*s: %.*s%zu\n", static_cast<int>(path.size()), path.data(),
+               static_cast<int>(label.size()), label.data(), lines);
 }
 
 void HeadlessHost::StatusLine(std::string_view text) {

@@ -118,6 +118,9 @@ class HeadlessHost : public HostPort {
   bool SetTimerEnabled(std::string_view name, bool enabled);
 
   void SetTrace(TraceWriter* trace) { trace_ = trace; }
+  // Tells of the lines of flight file `path` the replay left out, as the
+  // replay window does: one line on stderr and one in the trace.
+  void ReportReplayLeftOut(std::string_view path, std::size_t lines);
   void SetPumpListener(PumpListener* listener) { listener_ = listener; }
 
   // The answer of the file dialogs asked from now on; returns the one it

@@ -14,7 +14,7 @@
 #include "link/firmware_update.h"
 #include "shell/forms/comm_port.h"
 #include "shell/forms/lcd_picture.h"
-#include "shell/forms/flight_player.h"
+#include "flight/flight_player.h"
 
 namespace kelva::headless {
 namespace {
@@ -386,6 +386,7 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
       starting_ = false;
       std::string problem;
       if (!LoadFlightFile(c.path, problem)) throw RunAbort{1, where + problem};
+      if (Player.Track.skippedLines != 0) host_.ReportReplayLeftOut(c.path, Player.Track.skippedLines);
       PlayFlight(c.value);
       return;
     }

@@ -89,6 +89,7 @@ void TraceWriter::OnClearTextLayer() { Line("clear text"); }
 void TraceWriter::OnClearScreen() { Line("clear all"); }
 void TraceWriter::Lamp(bool lit) { Line(lit ? "lamp on" : "lamp off"); }
 void TraceWriter::Message(std::string_view text) { Line("message", QuoteTraceText(text)); }
+void TraceWriter::ReplayLeftOut(std::size_t lines) { Line(("replay left-out " + std::to_string(lines)).c_str()); }
 void TraceWriter::Status(std::string_view text) { Line("status", QuoteTraceText(text)); }
 void TraceWriter::StatusBar(std::string_view text) { Line("statusbar", QuoteTraceText(text)); }
 void TraceWriter::Caption(std::string_view text) { Line("caption", QuoteTraceText(text)); }

@@ -61,6 +61,9 @@ class TraceWriter : public DisplayTraceSink {
   void MemoClear(std::string_view memo);
   void Progress(std::string_view gauge, uint32_t value, uint32_t max);
   void Enabled(std::string_view control, bool enabled);
+  // A flight file's lines the replay left out (damaged, out of time order,
+  // impossible positions).
+  void ReplayLeftOut(std::size_t lines);
 
  private:
   void Line(const char* event, std::string_view quoted = {});

@@ -64,7 +64,8 @@ TEST(HeadlessDrawing, HorizonLeavesTheSkyClearAndFillsTheGround) {
         if (i < 16 && j < 8) continue;
         if (i == 0 || i == 79 || j == 0 || j == 55) continue;
         // Distance from the horizon line, positive on the ground side.
-        const double side = std::cos(r) * (j - 28 - c.pitch) - std::sin(r) * (i - 40);
+        // A right bank (positive) raises the line's right end.
+        const double side = std::cos(r) * (j - 28 - c.pitch) + std::sin(r) * (i - 40);
         if (std::fabs(side) < 2.0) continue;
         const bool black = RgbAt(d, x0 + i, y0 + j) == kRgbBlack;
         const bool textInk = TextPixel(x0 + i, y0 + j) == kBlack;

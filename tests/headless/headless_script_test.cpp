@@ -108,7 +108,11 @@ struct ProgramCase {
 };
 
 TEST(HeadlessScript, ProgramExitStatusAndMessages) {
+  const std::string faultyFlight =
+      "replay " + std::string(KELVA_TEST_DATA_DIR) + "/flights/recorder-faults.igc\nwait 1\n";
   const ProgramCase cases[] = {
+      // The lines a replay left out are told on standard error.
+      {faultyFlight.c_str(), "", 0, "recorder-faults.igc: Lines left out: 3\n", nullptr},
       {"wait 1\nfly away\n", "", 2, "line 2: unknown command \"fly\"", nullptr},
       {"wait 1\n", "--clock 2026-13-01", 2, "--clock needs", nullptr},
       {"wait 1\n", "--frobnicate", 2, "unknown option", nullptr},

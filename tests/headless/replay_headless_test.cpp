@@ -45,6 +45,52 @@ TEST(HeadlessReplay, RecordedCircuitIsDetectedAndLogged) {
   EXPECT_EQ(image[784], 0xFF) << "one flight only";
 }
 
+// The flight log entry of the first flight: take-off day and hour, flight
+// minutes; the second entry's first byte (0xFF: no second flight).
+struct LoggedFlight {
+  int day, hour, minutes, second;
+};
+LoggedFlight FirstFlight(const TempDir& dir) {
+  const std::vector<uint8_t> image = ReadBytes(dir / "data/e2.rom");
+  if (image.size() != 4096u) return {-1, -1, -1, -1};
+  return {image[768], image[770], image[772], image[784]};
+}
+
+TEST(HeadlessReplay, FastForwardLogsTheFlightsOwnDuration) {
+  // The circuit at 1x, 4x and 16x: the instrument's time runs with the
+  // replay, so the log holds the same six minutes of flight each time.
+  for (int speed : {1, 4, 16}) {
+    SCOPED_TRACE(::testing::Message() << speed << "x");
+    TempDir dir;
+    WriteFactoryImage(dir);
+    const RunResult result = RunTraced(dir,
+                                       "set TForm4.ScrollBar2 4095\n"
+                                       "menu Button1Click\n"
+                                       "wait 3\n"
+                                       "click TForm3.Button1\n"
+                                       "set TForm3.ScrollBar20 25\n"
+                                       "replay " + kCircuit + " " + std::to_string(speed) + "\n"
+                                       "wait " + std::to_string(480 / speed + 40) + "\n");
+    ASSERT_EQ(result.status, 0) << result.message;
+    const LoggedFlight f = FirstFlight(dir);
+    EXPECT_EQ(f.day, 1);
+    EXPECT_EQ(f.minutes, 6) << "flight minutes";
+    EXPECT_EQ(f.second, 0xFF) << "one flight only";
+  }
+}
+
+TEST(HeadlessReplay, LinesLeftOutAreReported) {
+  TempDir dir;
+  const std::string file = std::string(KELVA_TEST_DATA_DIR) + "/flights/recorder-faults.igc";
+  const std::vector<TraceLine> trace = RunAndReadTrace(dir, "replay " + file + "\nwait 1\n");
+  EXPECT_NE(IndexOf(trace, "replay left-out 3"), -1);
+  // A clean file says nothing.
+  TempDir clean;
+  const std::vector<TraceLine> none = RunAndReadTrace(clean, "replay " + kCircuit + "\nwait 1\n");
+  ASSERT_FALSE(none.empty());
+  for (const TraceLine& line : none) EXPECT_EQ(line.event.find("left-out"), std::string::npos) << line.event;
+}
+
 TEST(HeadlessReplay, ScriptFaultsOfTheReplayCommand) {
   struct Case {
     const char* script;

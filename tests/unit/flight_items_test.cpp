@@ -238,7 +238,8 @@ TEST_F(FlightItemsTest, HorizonSweepKeepsTheSkyClearAndTheGroundFilled) {
       const double r = bank * 3.14159265358979 / 180.0;
       for (int y = 0; y < 56; ++y) {
         for (int x = 0; x < 80; ++x) {
-          const double side = std::cos(r) * (y - 28 - pitch) - std::sin(r) * (x - 40);
+          // A right bank (positive) raises the horizon's right end.
+          const double side = std::cos(r) * (y - 28 - pitch) + std::sin(r) * (x - 40);
           if (std::fabs(side) < 2.0) continue;
           if (MiniPixel(x, y) != (side > 0)) {
             if (wrong++ == 0)
@@ -250,6 +251,36 @@ TEST_F(FlightItemsTest, HorizonSweepKeepsTheSkyClearAndTheGroundFilled) {
     }
   }
   EXPECT_EQ(wrong, 0) << "first: " << first;
+}
+
+TEST_F(FlightItemsTest, HorizonBanksTheWayTheTurnIndicatorTurns) {
+  // A right bank lifts the horizon's right end and puts the turn marker
+  // right of centre; a left bank the other way round. Row 28 is the level
+  // horizon: 35 pixels out from the centre a 20-degree bank moves the line
+  // by 12 rows.
+  struct Case {
+    int32_t bank;
+    bool groundRightOfCentre;  // (75, 24) below the line
+    bool groundLeftOfCentre;   // (5, 24)
+    bool markerRight;
+  };
+  const Case cases[] = {{20, true, false, true}, {-20, false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "bank " << c.bank);
+    Show(kItemAttitude, 0, 20, 100);
+    Show(kItemTurn, 0, 20, 180);
+    Air.AttitudeSensorOn = 1;
+    Air.NewAttitudeData = 1;
+    Air.AttitudeBank = c.bank;
+    Air.AttitudePitch = 0;
+    UpdateAttitude();
+    EXPECT_EQ(MiniPixel(75, 24) != 0, c.groundRightOfCentre);
+    EXPECT_EQ(MiniPixel(5, 24) != 0, c.groundLeftOfCentre);
+    EXPECT_TRUE(MiniPixel(75, 44) && MiniPixel(5, 44)) << "well below the line on both sides";
+    EXPECT_FALSE(MiniPixel(75, 12) || MiniPixel(5, 12)) << "well above it";
+    UpdateTurn();
+    EXPECT_EQ(FlightItems.LastTurn > 0, c.markerRight);
+  }
 }
 
 TEST_F(FlightItemsTest, AttitudeWithoutSensorShowsNoImuOnce) {

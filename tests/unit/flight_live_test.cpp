@@ -5,18 +5,26 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <map>
 #include <string>
 
 #include "hardware/e2_store.h"
 #include "instrument/core/air_data.h"
+#include "instrument/core/firmware.h"
+#include "hardware/analog_inputs.h"
+#include "instrument/core/settings.h"
 #include "instrument/core/settings_store.h"
 #include "instrument_run.h"
-#include "shell/forms/flight_player.h"
-#include "shell/forms/flightgear_live.h"
+#include "flight/flight_player.h"
+#include "flight/flightgear_live.h"
 #include "shell/forms/sensor_forms.h"
 
 namespace kelva {
@@ -61,6 +69,50 @@ TEST_F(FlyingThePanel, AltimeterFollowsTheRecordedFlight) {
   for (const Check& c : checks) EXPECT_NEAR(shown[c.second], c.feet, c.margin) << c.second << " s";
   EXPECT_TRUE(Player.Playing);
   EXPECT_NEAR(Player.Position, 301, 0.1) << "played from 3 s to 304 s";
+}
+
+TEST_F(FlyingThePanel, ReplayStartTakesTheFirstSampleAtOnce) {
+  // The pressure sliders at their defaults (the pitot one shows about
+  // 248 mph), then a replay of an engine run on the ground: the airspeed is
+  // 0 at once, and no flight starts.
+  Adc.PressureSlider[0] = 500;
+  Adc.PressureSlider[1] = 500;
+  const std::string path = std::string(KELVA_TEST_OUTPUT_DIR) + "/ground-run.csv";
+  {
+    std::filesystem::create_directories(KELVA_TEST_OUTPUT_DIR);
+    std::ofstream out(path, std::ios::binary);
+    out << "time,altitude,ias,rpm\r\n0,500,0,2500\r\n120,500,0,2500\r\n";
+  }
+  std::string problem;
+  ASSERT_TRUE(LoadFlightFile(path, problem)) << problem;
+  bool flew = false;
+  uint16_t fastest = 0;
+  At(3000, [] { PlayFlight(1); });
+  for (long t = 3100; t <= 60000; t += 100)
+    At(t, [&flew, &fastest] {
+      flew = flew || Core.InFlight;
+      if (Air.IndicatedAirspeed > fastest) fastest = Air.IndicatedAirspeed;
+    });
+  At(2900, [] { EXPECT_GT(Air.IndicatedAirspeed, 200) << "the sliders' airspeed before the replay"; });
+  RunUntil(60001);
+  EXPECT_FALSE(flew) << "a false flight started";
+  EXPECT_EQ(fastest, 0) << "the slider's airspeed carried into the replay";
+  EXPECT_GT(Air.EngineRpm, 2000) << "the engine ran";
+}
+
+TEST_F(FlyingThePanel, OnlyRegularFilesAreRead) {
+  // A pipe with no writer would block the reader for ever; a folder or a
+  // device is no flight either. Each is refused at once with a message.
+  const std::string dir = std::string(KELVA_TEST_OUTPUT_DIR) + "/flight-files";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/folder.igc");
+  ASSERT_EQ(::mkfifo((dir + "/pipe.igc").c_str(), 0600), 0);
+  for (const std::string& path : {dir + "/pipe.igc", dir + "/folder.igc", std::string("/dev/null")}) {
+    std::string problem;
+    EXPECT_FALSE(LoadFlightFile(path, problem)) << path;
+    EXPECT_EQ(problem, path + " is not a regular file (a folder, pipe or device) and was not read.");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(FlyingThePanel, FlightGearLinesDriveThePanelUntilTheStreamStops) {
@@ -120,6 +172,57 @@ TEST(FlightGearLine, OnlyWholeLinesOfTheProtocolAreTaken) {
   const char* bad[] = {"", ",", "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,0", "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,0,x",
                        "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,0,inf", "0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,,0"};
   for (const char* line : bad) EXPECT_FALSE(ParseFlightGearLine(line, s)) << line;
+}
+
+TEST(FlightGearLine, EngineTemperaturesOnEveryChannelSetUp) {
+  // FlightGear's one EGT (1300 F) and one CHT (350 F) feed every EGT and
+  // CHT channel of the panel; channels beyond them stay untouched.
+  struct Case {
+    uint8_t egts, chts;
+  };
+  const Case cases[] = {{2, 2}, {4, 4}, {6, 0}, {1, 11}, {12, 2}, {0, 3}, {2, kChtRotax912}};
+  const double egt = (1300 - 32) * 5 / 9.0, cht = (350 - 32) * 5 / 9.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int{c.egts} << " EGT, " << int{c.chts} << " CHT");
+    Cfg = kFactorySettings;
+    Cfg.E2EgtChannels = c.egts;
+    Cfg.E2ChtChannels = c.chts;
+    FlightSample s;
+    ASSERT_TRUE(ParseFlightGearLine("0,0,0,0,0,0,0,0,0,2400,1300,350,180,60,6,10,10\n", s));
+    const int chtChannels = c.chts == kChtRotax912 ? 0 : c.chts;
+    for (int k = 0; k < 12; ++k) {
+      SCOPED_TRACE(::testing::Message() << "thermocouple " << k + 1);
+      if (k < c.egts) {
+        ASSERT_TRUE(s.Has(kFieldTc1 + k));
+        EXPECT_NEAR(s.value[kFieldTc1 + k], egt, 1e-9);
+      } else if (k < c.egts + chtChannels) {
+        ASSERT_TRUE(s.Has(kFieldTc1 + k));
+        EXPECT_NEAR(s.value[kFieldTc1 + k], cht, 1e-9);
+      } else {
+        EXPECT_FALSE(s.Has(kFieldTc1 + k));
+      }
+    }
+    EXPECT_EQ(s.Has(kFieldRotaxCht), c.chts == kChtRotax912);
+  }
+  Cfg = kFactorySettings;
+}
+
+TEST(FlightGearLine, TheProtocolFileSendsWhatTheParserTakes) {
+  // One chunk per value of a line, in the order the parser reads them.
+  std::ifstream in(std::string(KELVA_SOURCE_DIR) + "/tools/flightgear/kelvamqt.xml");
+  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(xml.empty());
+  std::vector<std::string> names;
+  for (std::size_t at = xml.find("<chunk>"); at != std::string::npos; at = xml.find("<chunk>", at + 1)) {
+    const std::size_t from = xml.find("<name>", at) + 6;
+    names.push_back(xml.substr(from, xml.find("</name>", from) - from));
+  }
+  const std::vector<std::string> expected = {"time", "altitude", "ias_kt", "vs_fpm", "heading", "bank",
+                                             "pitch", "slip", "turn_rate", "rpm", "egt_degf", "cht_degf",
+                                             "oil_temp_degf", "oil_pressure_psi", "fuel_flow_gph", "fuel1_gal",
+                                             "fuel2_gal"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kFlightGearValues));
 }
 
 }  // namespace

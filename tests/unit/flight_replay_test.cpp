@@ -4,7 +4,11 @@
 // recording leaves out are worked out from the fixes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 
@@ -14,8 +18,8 @@
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
 #include "instrument/menus/flight_functions.h"
-#include "shell/forms/flight_player.h"
-#include "shell/forms/flight_track.h"
+#include "flight/flight_player.h"
+#include "flight/flight_track.h"
 #include "shell/forms/sensor_forms.h"
 #include "test_host.h"
 
@@ -163,7 +167,7 @@ TEST(FlightTrackIgc, FixesAreReadAndDamagedLinesCounted) {
       "B1000044700000N00800300EA0010000120",            // time does not advance
   };
   for (const char* line : damaged) text += std::string(line) + "\r\n";
-  text += Fix("100012", "4659000S", "00800300W", "00120", "00150");
+  text += Fix("100012", "4700000N", "00800300E", "00120", "00150");
   FlightTrack track;
   ASSERT_TRUE(ReadFlight(text, track));
   EXPECT_EQ(track.skippedLines, sizeof damaged / sizeof damaged[0]);
@@ -172,8 +176,135 @@ TEST(FlightTrackIgc, FixesAreReadAndDamagedLinesCounted) {
   EXPECT_NEAR(track.samples[1].value[kFieldAltitude], 110 * 3.28084, 1e-6);
   EXPECT_NEAR(track.samples[2].value[kFieldAltitude], -10 * 3.28084, 1e-6);
   EXPECT_NEAR(track.samples[1].value[kFieldLongitude], 8 + 0.1 / 60, 1e-9);
-  EXPECT_NEAR(track.samples[3].value[kFieldLatitude], -(46 + 59.0 / 60), 1e-9);
-  EXPECT_NEAR(track.samples[3].value[kFieldLongitude], -(8 + 0.3 / 60), 1e-9);
+  EXPECT_NEAR(track.samples[3].value[kFieldLongitude], 8 + 0.3 / 60, 1e-9);
+}
+
+TEST(FlightTrackIgc, SouthAndWestAreNegative) {
+  std::string text;
+  text += Fix("100000", "4659000S", "00800300W", "00120", "00150");
+  text += Fix("100004", "4659000S", "00800400W", "00120", "00150");
+  FlightTrack track;
+  ASSERT_TRUE(ReadFlight(text, track));
+  ASSERT_EQ(track.samples.size(), 2u);
+  EXPECT_NEAR(track.samples[0].value[kFieldLatitude], -(46 + 59.0 / 60), 1e-9);
+  EXPECT_NEAR(track.samples[0].value[kFieldLongitude], -(8 + 0.3 / 60), 1e-9);
+}
+
+std::string ReadTestFile(const std::string& name) {
+  std::ifstream in(std::string(KELVA_TEST_DATA_DIR) + "/flights/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(FlightTrackIgc, RecorderFilesWithExtensionsAndFaults) {
+  // Files as recorders write them: extension (I, J), event (E), satellite
+  // (F), extension data (K), comment (L) and security (G) records, both
+  // date records, CRLF and LF. The faults: a time going backwards, a fix
+  // six hours ahead of the flight, a fix 333 km away for one second.
+  struct Case {
+    const char* file;
+    std::size_t samples;
+    std::size_t leftOut;
+    double duration;
+    double firstFeet;  // pressure altitude, or GNSS without a pressure sensor
+  };
+  const Case cases[] = {
+      {"recorder-faults.igc", 10, 3, 10, 300 * 3.28084},
+      {"gnss-only.igc", 6, 0, 5, 400 * 3.28084},
+      {"circuit.igc", 121, 0, 480, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string text = ReadTestFile(c.file);
+    ASSERT_FALSE(text.empty());
+    FlightTrack track;
+    ASSERT_TRUE(ReadFlight(text, track));
+    EXPECT_EQ(track.samples.size(), c.samples);
+    EXPECT_EQ(track.skippedLines, c.leftOut);
+    EXPECT_DOUBLE_EQ(track.Duration(), c.duration);
+    EXPECT_NEAR(track.samples[0].value[kFieldAltitude], c.firstFeet, 1e-6);
+    // No leg faster than the fixes' own pace (about 25 m/s).
+    for (const FlightSample& x : track.samples) {
+      if (x.Has(kFieldAirspeed)) {
+        EXPECT_LT(x.value[kFieldAirspeed], 100) << "at " << x.seconds << " s";
+      }
+    }
+  }
+}
+
+TEST(FlightTrackIgc, FaultyFixesAnywhereInTheFlight) {
+  // 1 s fixes going east at about 25 m/s; one faulty fix at the start, in
+  // the middle or at the end.
+  auto fix = [](const char* time, const char* lat, int lonThousandths) {
+    char lon[10];
+    std::snprintf(lon, sizeof lon, "00800%03dE", lonThousandths);
+    return Fix(time, lat, lon, "00300", "00330");
+  };
+  const char* times[] = {"100000", "100001", "100002", "100003", "100004", "100005", "100006", "100007", "100008"};
+  struct Case {
+    const char* what;
+    int at;            // the faulty fix's place
+    const char* time;  // its time
+    const char* lat;   // its latitude
+  };
+  const Case cases[] = {
+      {"first fix far away", 0, "100000", "5000000N"},
+      {"first fix an hour late", 0, "110000", "4700000N"},
+      {"middle fix far away", 4, "100004", "4400000N"},
+      {"middle fix back in time", 4, "100001", "4700000N"},
+      {"middle fix hours ahead", 4, "160004", "4700000N"},
+      {"last fix far away", 8, "100008", "4700000S"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    for (int i = 0; i < 9; ++i) text += i == c.at ? fix(c.time, c.lat, i * 20) : fix(times[i], "4700000N", i * 20);
+    FlightTrack track;
+    ASSERT_TRUE(ReadFlight(text, track));
+    EXPECT_EQ(track.skippedLines, 1u);
+    ASSERT_EQ(track.samples.size(), 8u);
+    for (const FlightSample& x : track.samples) EXPECT_NEAR(x.value[kFieldLatitude], 47, 1e-9);
+    EXPECT_LE(track.Duration(), 8);
+  }
+}
+
+TEST(FlightTrackCsv, ValuesThatWouldOverflowAreLeftOut) {
+  // 1e308 metres is a finite number, but not in feet; a sample a tenth of a
+  // microsecond after the last would make any rate of change overflow.
+  const char* text =
+      "time;altitude_m;ias_kt\r\n"
+      "0;100;50\r\n"
+      "1;1e308;50\r\n"
+      "1;105;50\r\n"
+      "1.0000001;110;50\r\n"
+      "2;120;1e308\r\n"
+      "3;130;52\r\n";
+  FlightTrack track;
+  ASSERT_TRUE(ReadFlight(text, track));
+  EXPECT_EQ(track.skippedLines, 3u);
+  EXPECT_EQ(track.samples.size(), 3u) << "the line 0.1 microseconds on does not advance the flight";
+  for (const FlightSample& x : track.samples)
+    for (int k = 0; k < kFlightFieldCount; ++k) {
+      if (x.Has(k)) EXPECT_TRUE(std::isfinite(x.value[k])) << "field " << k << " at " << x.seconds;
+    }
+}
+
+TEST(FlightTrackCsv, TimesThatCannotBeAreLeftOut) {
+  const char* text =
+      "time,altitude\n"
+      "0,100\n"
+      "1e300,200\n"      // finite, but no flight lasts that long
+      "inf,200\n"
+      "1e999,200\n"      // overflows
+      "99999999999:00:00,200\n"
+      "-1,200\n"
+      "2,300\n"
+      "700000,400\n"     // eight days after the first sample
+      "3,400\n";
+  FlightTrack track;
+  ASSERT_TRUE(ReadFlight(text, track));
+  EXPECT_EQ(track.skippedLines, 6u);
+  ASSERT_EQ(track.samples.size(), 3u);
+  EXPECT_DOUBLE_EQ(track.Duration(), 3);
 }
 
 TEST(FlightTrackIgc, WithoutPressureAltitudesTheGnssAltitudeServesAndMidnightIsCrossed) {
@@ -247,6 +378,109 @@ TEST(FlightTrackCsv, InterpolationTakesHeadingsTheShortWayRound) {
   EXPECT_NEAR(quarter.value[kFieldHeading], 355, 1e-9);
   FlightSample after = SampleAt(track, 99, cursor);
   EXPECT_NEAR(after.value[kFieldAltitude], 2000, 1e-9) << "the last values hold after the end";
+}
+
+TEST_F(FlightReplay, QnhMovesTheReplayedAltitudeAsAnAltimeterSetting) {
+  // The file's pressure altitude refers to 1013.25 hPa; the instrument's QNH
+  // moves the readout by about 28 ft per hPa, as an altimeter's setting.
+  struct Case {
+    int hpa;         // QNH above the standard
+    double feet;     // the readout for a 3000 ft pressure altitude
+  };
+  const Case cases[] = {{0, 3000}, {5, 3140}, {-5, 2860}, {-20, 2440}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "QNH " << c.hpa << " hPa from the standard");
+    Core.Qnh = static_cast<uint16_t>(kQnhStandard + 8 * c.hpa);
+    FlightSample v;
+    v.Set(kFieldAltitude, 3000);
+    ApplyFlightValues(v, false);
+    EXPECT_EQ(Adc.PressureSlider[0], StaticSliderForAltitude(3000, kQnhStandard, Cfg.E2AltimeterCal))
+        << "the static pressure does not depend on the QNH";
+    Settle();
+    EXPECT_NEAR(Air.Altitude, c.feet, 20);
+  }
+}
+
+TEST_F(FlightReplay, ClimbSignalGivesTheClimbRateExactly) {
+  // Over climb rates, altitudes (slopes), VSI calibrations and drift
+  // corrections: the climb rate the instrument settles at is the one asked
+  // for within half a step of its resolution.
+  const double rates[] = {-3000, -1000, -250, -10, 0, 10, 120, 500, 1000, 2500, 12000};
+  const uint16_t slopes[] = {751, 1204, 2941};
+  const uint16_t cals[] = {100, 70, 135};
+  const int8_t drifts[] = {0, 47, -63};
+  for (double fpm : rates)
+    for (uint16_t slope : slopes)
+      for (uint16_t cal : cals)
+        for (int8_t drift : drifts) {
+          SCOPED_TRACE(::testing::Message() << fpm << " fpm, slope " << slope << ", cal " << cal << ", drift " << int{drift});
+          const int32_t signal = ClimbSignalForRate(fpm, slope, Cfg.E2VsiZero, cal, drift);
+          ASSERT_GE(signal, 0);
+          ASSERT_LE(signal, 4095);
+          bool climbing = false;
+          const uint32_t rate = SettledClimbRate(signal, slope, Cfg.E2VsiZero, cal, drift, climbing);
+          // One count of the climb signal after the calibration moves the
+          // rate by slope / 66; a calibration above 100 skips counts.
+          const double step = std::ceil(std::ceil(cal / 100.0) * slope / 66.0) + 1;
+          const double wanted = std::min(std::fabs(fpm), 9999.0);
+          EXPECT_LE(std::fabs(rate - wanted), step / 2 + 1) << "shown " << rate;
+          if (rate > 0) {
+            EXPECT_EQ(climbing, fpm > 0);
+          }
+        }
+}
+
+TEST_F(FlightReplay, ClimbOfTheFileThroughTheInstrument) {
+  // A steady 1000 fpm climb and descent: the VSI shows them within one step
+  // of its resolution (the leaky climb channel alone showed about 20 fpm).
+  struct Case {
+    double fpm;
+    uint8_t climbing;
+  };
+  for (const Case c : {Case{1000, 1}, Case{-1000, 0}, Case{0, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.fpm << " fpm");
+    for (int i = 0; i < 40; ++i) {
+      FlightSample v;
+      v.Set(kFieldAltitude, 3000 + c.fpm * i / 120);  // half-second steps
+      v.Set(kFieldVertical, c.fpm);
+      ApplyFlightValues(v, false);
+      HalfSecondStep();
+    }
+    const double step = std::ceil(std::ceil(Cfg.E2VsiCal / 100.0) * Air.AltitudeSlope / 66.0) + 1;
+    EXPECT_NEAR(Air.ClimbRate, std::fabs(c.fpm), step);
+    if (c.fpm != 0) {
+      EXPECT_EQ(Air.Climbing, c.climbing);
+    }
+  }
+  // Without a vertical speed the signal follows the static pressure again.
+  FlightSample v;
+  v.Set(kFieldAltitude, 3000);
+  ApplyFlightValues(v, false);
+  EXPECT_EQ(Adc.ClimbSignal, -1);
+}
+
+TEST_F(FlightReplay, ClimbSignalIsDrivenOnlyWhileTheFlightMoves) {
+  FlightTrack track;
+  ASSERT_TRUE(ReadCsv("time,altitude,vs\n0,1000,600\n60,1600,600\n", track));
+  Player.Track = track;
+  Player.Loaded = true;
+  struct Step {
+    const char* what;
+    void (*act)();
+    bool driven;
+  };
+  const Step steps[] = {
+      {"play", [] { PlayFlight(1); }, true},
+      {"pause", [] { PauseFlight(true); }, false},
+      {"seek while paused", [] { SeekFlight(30); }, false},
+      {"resume", [] { PauseFlight(false); FlightPlayerTick(); }, true},
+      {"stop", [] { StopFlight(); }, false},
+      {"play to the end", [] { PlayFlight(1); SeekFlight(59.99); FlightPlayerTick(); }, false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(Adc.ClimbSignal >= 0, step.driven) << step.what;
+  }
 }
 
 TEST_F(FlightReplay, ValuesGoThroughTheSensorWindows) {

@@ -208,7 +208,7 @@ void UpdateAltitude() {
   } else {
     Air.AltitudeOutCount = 0;
   }
-  Air.FilterReset = Air.AltitudeOutCount > 1 ? 1 : 0;
+  Air.FilterReset = Air.AltitudeOutCount > 1 || Air.SmoothingRestart ? 1 : 0;
   if (Air.FilterReset) {
     Air.Altitude = v - 700;
     Air.AltitudeFilter = 8u * static_cast<uint32_t>(v);
@@ -222,7 +222,10 @@ void UpdateAltitude() {
 void UpdateClimbRate() {
   int32_t r = ReadChannel(1) + Air.ClimbDrift / 10;
   if (r < 0) r = 0;
-  Air.ClimbFilter = (3u * Air.ClimbFilter + 4u * static_cast<uint32_t>(r)) / 4;
+  if (Air.SmoothingRestart)
+    Air.ClimbFilter = 4u * static_cast<uint32_t>(r);
+  else
+    Air.ClimbFilter = (3u * Air.ClimbFilter + 4u * static_cast<uint32_t>(r)) / 4;
   r = static_cast<int32_t>(Air.ClimbFilter / 4);
   uint64_t d;
   if (r >= Cfg.E2VsiZero) {
@@ -656,6 +659,8 @@ void ProcessEngineData() {
   }
 }
 
+void RestartAirDataSmoothing() { Air.SmoothingRestart = 1; }
+
 void HalfSecondUpdate() {
   if (!Air.DualPanelSlave) {
     // Engine and rotor RPM.
@@ -671,6 +676,7 @@ void HalfSecondUpdate() {
     UpdateAltitude();
     UpdateClimbRate();
     UpdateAirspeed();
+    Air.SmoothingRestart = 0;
     UpdateSupplyAndAmbient();
     UpdateFuelLevels();
     UpdateRangeAndEndurance();

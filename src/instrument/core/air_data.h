@@ -72,6 +72,10 @@ struct AirDataState {
   uint16_t FuelLevel2Reading = 0;
   uint8_t AltitudeOutCount = 0;
   uint8_t FilterReset = 0;
+  // Set when another source of air data takes over (a replay or live feed
+  // starts): the next update takes the altitude, climb and airspeed readings
+  // as they are instead of blending them into the old ones.
+  uint8_t SmoothingRestart = 0;
   uint16_t AltitudeSlope = 0;
   int8_t ClimbDrift = 0;
   uint16_t DriftAltitude = 0;
@@ -108,6 +112,9 @@ void ProcessEngineData();
 // engine data time-out).
 void EngineRecordsArrived();
 void HalfSecondUpdate();
+// The next HalfSecondUpdate takes the air data readings without smoothing
+// (see AirDataState::SmoothingRestart).
+void RestartAirDataSmoothing();
 // RpmFactor and RotorFactor from the pulse settings.
 void UpdatePulseFactors();
 // An RPM in percent of `at100` RPM, at most 65535; 0 when `at100` is 0.

@@ -322,8 +322,11 @@ void DrawTape(uint8_t column, uint8_t y, int item) {
 
 void DrawHorizon(int32_t roll, int32_t pitch) {
   std::memset(Lcd.MiniBitmap, 0, sizeof Lcd.MiniBitmap);
-  const int s = Sin(roll + 180);
-  const int c = Cos(roll + 180);
+  // A right bank (positive, as the sensor sends it and the rate of turn
+  // indicator takes it) raises the line's right end, as the horizon seen
+  // from a cockpit banked to the right.
+  const int s = Sin(180 - roll);
+  const int c = Cos(180 - roll);
   Lcd.PenOn = 1;
   int64_t x1 = HorizonCoordinate(kHorizonCentre + c);
   int64_t y1 = HorizonCoordinate(kHorizonCentre + pitch + s);

@@ -9,8 +9,9 @@
 #include "hardware/host_port.h"
 #include "hardware/key_port.h"
 #include "instrument/core/settings_store.h"
-#include "shell/forms/flight_player.h"
-#include "shell/forms/flightgear_live.h"
+#include "flight/flight_player.h"
+#include "flight/flightgear_live.h"
+#include "shell/forms/flight_forms.h"
 #include "shell/forms/sensor_forms.h"
 #include "instrument/app/firmware_main.h"
 #include "instrument/core/firmware.h"
@@ -136,10 +137,11 @@ void FormCreate() {
   OpenLink();
   // The start-up logo.
   LoadLogoFile();
-  // The instrument's layers, and the designer's position fields for design
-  // mode.
+  // The instrument's layers, the designer's position fields for design
+  // mode, and the sensor sliders the flight sources move.
   ConnectInstrumentLayers();
   ConnectDesignerToDesignMode();
+  ConnectFlightToSensorWindows();
   // The firmware update window's creation.
   Form7FormCreate();
 }
@@ -151,14 +153,20 @@ void Button1Click() {
 }
 
 void Timer1Timer() {
-  TimerTick();
-  ++MainForm.HostTickCount;
-  LinkTimerTick();
-  FlightPlayerTick();
-  FlightGearLiveTick();
-  if (MainForm.HostTickCount > 39) {
-    MainForm.HostTickCount = 0;
-    EngineUnitStep();
+  // A replay at 2..16x runs the instrument's own time that much faster, so
+  // that its timers, Hobbs meter and flight log count the flight's time.
+  // The link and the live feed keep the host's pace.
+  const int ticks = FlightTimeFactor();
+  for (int i = 0; i < ticks; ++i) {
+    TimerTick();
+    ++MainForm.HostTickCount;
+    if (i == 0) LinkTimerTick();
+    FlightPlayerTick();
+    if (i == 0) FlightGearLiveTick();
+    if (MainForm.HostTickCount > 39) {
+      MainForm.HostTickCount = 0;
+      EngineUnitStep();
+    }
   }
 }
 

@@ -8,9 +8,10 @@
 #include "hardware/host_port.h"
 #include "hardware/key_port.h"
 #include "hardware/sensor_mailbox.h"
-#include "shell/forms/flight_player.h"
-#include "shell/forms/flightgear_live.h"
+#include "flight/flight_player.h"
+#include "flight/flightgear_live.h"
 #include "shell/forms/sensor_forms.h"
+#include "shell/forms/flight_forms.h"
 #include "instrument/app/firmware_main.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/firmware.h"
@@ -70,6 +71,7 @@ void ResetProgramState() {
   ResetMainForm();
   ConnectInstrumentLayers();
   ConnectDesignerToDesignMode();
+  ConnectFlightToSensorWindows();
   ResetPortMap();
   ResetPortDialog();
   ResetViewRam();

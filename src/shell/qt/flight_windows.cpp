@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "shell/forms/flight_player.h"
-#include "shell/forms/flightgear_live.h"
+#include "flight/flight_player.h"
+#include "flight/flightgear_live.h"
 #include "shell/qt/qt_host.h"
 #include "shell/qt/qt_text.h"
 

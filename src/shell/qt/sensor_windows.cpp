@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #include "hardware/analog_inputs.h"
-#include "shell/forms/flight_player.h"
-#include "shell/forms/flightgear_live.h"
+#include "flight/flight_player.h"
+#include "flight/flightgear_live.h"
 #include "shell/forms/sensor_forms.h"
 #include "instrument/core/air_data.h"
 #include "shell/qt/engine_unit_picture.h"

@@ -1,4 +1,4 @@
-#include "shell/forms/flight_track.h"
+#include "flight/flight_track.h"
 
 #include <charconv>
 #include <cmath>
@@ -78,19 +78,6 @@ bool ParseIgcFix(std::string_view line, double& daySeconds, double& lat, double&
   return true;
 }
 
-// Adds a sample whose time follows the previous one; counts it as skipped
-// otherwise.
-void Append(FlightTrack& track, FlightSample sample, double absoluteSeconds, double& firstSeconds) {
-  if (track.samples.empty()) firstSeconds = absoluteSeconds;
-  sample.seconds = absoluteSeconds - firstSeconds;
-  if (!track.samples.empty() && sample.seconds <= track.samples.back().seconds) {
-    ++track.skippedLines;
-    return;
-  }
-  track.fields |= sample.present;
-  track.samples.push_back(sample);
-}
-
 double WrapDegrees(double d) {
   d = std::fmod(d, 360.0);
   return d < 0 ? d + 360.0 : d;
@@ -115,6 +102,92 @@ void Leg(const FlightSample& a, const FlightSample& b, double& metres, double& t
   const double y = lat2 - lat1;
   metres = std::sqrt(x * x + y * y) * kEarthRadiusMetres;
   track = WrapDegrees(Degrees(std::atan2(x, y)));
+}
+
+// Faster than any aircraft flies: a fix that far from its neighbours is a
+// fault of the recording, not a flight.
+constexpr double kImpossibleMetresPerSecond = 300;
+// Longer than any flight: a sample later than this after the first is a
+// fault of the recording (and would overflow the replay's position).
+constexpr double kLongestFlightSeconds = 7 * 24 * 3600.0;
+// The largest magnitude a value of a flight file may have.
+constexpr double kLargestFlightValue = 1e9;
+// Samples closer together than this do not advance the flight.
+constexpr double kShortestStep = 0.001;
+// The latest time a CSV may give (seconds; Unix time in a few decades).
+constexpr double kLatestCsvTime = 1e10;
+
+// The time from a to b: plain seconds, or on a recorder's day clock (IGC,
+// times of day) the nearer way round midnight.
+double TimeBetween(double a, double b, bool dayClock) {
+  double d = b - a;
+  if (dayClock) {
+    d = std::fmod(d, 86400.0);
+    if (d <= -43200.0) d += 86400.0;
+    if (d > 43200.0) d -= 86400.0;
+  }
+  return d;
+}
+
+bool HasFix(const FlightSample& s) { return s.Has(kFieldLatitude) && s.Has(kFieldLongitude); }
+
+// Faster than any aircraft from fix a to fix b, `seconds` apart.
+bool ImpossibleJump(const FlightSample& a, const FlightSample& b, double seconds) {
+  if (!HasFix(a) || !HasFix(b) || seconds <= 0) return false;
+  double metres, course;
+  Leg(a, b, metres, course);
+  return metres > kImpossibleMetresPerSecond * seconds;
+}
+
+// Takes the samples (`seconds` still the file's own time) in order into the
+// track, leaving out (and counting) those the recording got wrong: a time
+// that does not advance, a time ahead of the flight (the samples after it go
+// on from before it), a position farther from its neighbours than any
+// aircraft flies, a time long after the first sample's. Works in place, so
+// a long file is held once.
+void TakeSamples(std::vector<FlightSample>&& raw, bool dayClock, FlightTrack& track) {
+  const std::size_t n = raw.size();
+  auto between = [&](double a, double b) { return TimeBetween(a, b, dayClock); };
+  auto jump = [&](const FlightSample& a, const FlightSample& b) {
+    return ImpossibleJump(a, b, between(a.seconds, b.seconds));
+  };
+  bool haveLast = false;
+  FlightSample last;  // the last sample taken, with its own time
+  double elapsed = 0;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const FlightSample& x = raw[i];
+    const bool next = i + 1 < n, second = i + 2 < n;
+    bool bad;
+    double d = 0;
+    if (haveLast) {
+      d = between(last.seconds, x.seconds);
+      bad = d < kShortestStep ||                                                              // backwards
+            (next && between(x.seconds, raw[i + 1].seconds) < 0 && between(last.seconds, raw[i + 1].seconds) > 0) ||
+            (jump(last, x) && !(next && jump(last, raw[i + 1]))) ||                          // out and back
+            elapsed + d > kLongestFlightSeconds;
+    } else {
+      // The first sample: judged by the two after it.
+      bad = next && second &&
+            ((between(x.seconds, raw[i + 1].seconds) <= 0 && between(x.seconds, raw[i + 2].seconds) <= 0 &&
+              between(raw[i + 1].seconds, raw[i + 2].seconds) > 0) ||
+             (jump(x, raw[i + 1]) && jump(x, raw[i + 2]) && !jump(raw[i + 1], raw[i + 2])));
+    }
+    if (bad) {
+      ++track.skippedLines;
+      continue;
+    }
+    elapsed += d;
+    last = x;
+    haveLast = true;
+    track.fields |= x.present;
+    raw[kept] = x;
+    raw[kept].seconds = elapsed;
+    ++kept;
+  }
+  raw.resize(kept);
+  raw.shrink_to_fit();
+  track.samples = std::move(raw);
 }
 
 struct ColumnName {
@@ -175,7 +248,7 @@ std::string Lower(std::string_view s) {
 bool ParseTime(std::string_view word, double& seconds) {
   word = Trim(word);
   const std::size_t c1 = word.find(':');
-  if (c1 == std::string_view::npos) return ParseNumber(word, seconds) && seconds >= 0;
+  if (c1 == std::string_view::npos) return ParseNumber(word, seconds) && seconds >= 0 && seconds <= kLatestCsvTime;
   const std::size_t c2 = word.find(':', c1 + 1);
   if (c2 == std::string_view::npos) return false;
   double h, m, s;
@@ -184,7 +257,7 @@ bool ParseTime(std::string_view word, double& seconds) {
     return false;
   if (h < 0 || m < 0 || m >= 60 || s < 0 || s >= 61) return false;
   seconds = h * 3600 + m * 60 + s;
-  return true;
+  return seconds <= kLatestCsvTime;
 }
 
 char SeparatorOf(std::string_view header) {
@@ -202,10 +275,8 @@ const char* FlightFieldName(int field) {
 void ReadIgc(std::string_view text, FlightTrack& track) {
   track = FlightTrack{};
   std::vector<FlightSample> fixes;
-  std::vector<double> times;
   std::vector<int> gnssAltitudes;
   bool anyPressure = false;
-  double dayOffset = 0, lastDaySeconds = -1;
   ForEachLine(text, [&](std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
     if (line.empty()) return;
@@ -217,27 +288,29 @@ void ReadIgc(std::string_view text, FlightTrack& track) {
     }
     double daySeconds, lat, lon;
     int pressure, gnss;
+    if (fixes.size() >= kMostFlightSamples) {
+      track.tooLong = true;
+      return;
+    }
     if (!ParseIgcFix(line, daySeconds, lat, lon, pressure, gnss)) {
       ++track.skippedLines;
       return;
     }
-    // A flight over midnight starts the clock again at 0.
-    if (lastDaySeconds >= 0 && daySeconds + 12 * 3600 < lastDaySeconds) dayOffset += 24 * 3600;
-    lastDaySeconds = daySeconds;
-    FlightSample s;
-    s.Set(kFieldLatitude, lat);
-    s.Set(kFieldLongitude, lon);
-    s.Set(kFieldAltitude, pressure * kFeetPerMetre);
+    FlightSample fix;
+    fix.Set(kFieldLatitude, lat);
+    fix.Set(kFieldLongitude, lon);
+    fix.Set(kFieldAltitude, pressure * kFeetPerMetre);
+    fix.seconds = daySeconds;
     if (pressure != 0) anyPressure = true;
-    fixes.push_back(s);
-    times.push_back(daySeconds + dayOffset);
+    fixes.push_back(fix);
     gnssAltitudes.push_back(gnss);
   });
-  double first = 0;
-  for (std::size_t i = 0; i < fixes.size(); ++i) {
-    if (!anyPressure) fixes[i].value[kFieldAltitude] = gnssAltitudes[i] * kFeetPerMetre;
-    Append(track, fixes[i], times[i], first);
-  }
+  if (!anyPressure)
+    for (std::size_t i = 0; i < fixes.size(); ++i) fixes[i].value[kFieldAltitude] = gnssAltitudes[i] * kFeetPerMetre;
+  // Times of day: a flight over midnight goes on from 23:59:59 to 00:00:00.
+  const bool tooLong = track.tooLong;
+  TakeSamples(std::move(fixes), true, track);
+  track.tooLong = tooLong;
   DeriveMissingValues(track);
 }
 
@@ -261,7 +334,11 @@ bool ParseFlightLine(std::string_view line, const std::vector<int>& columns, con
         // An empty cell is a value the recording does not have here.
         if (!Trim(word).empty()) {
           if (!ParseNumber(word, v)) return false;
-          sample.Set(field, v * scale[column]);
+          v *= scale[column];
+          // No value of a flight comes near this; beyond it the sums and
+          // quotients worked out from the values could overflow.
+          if (!(std::fabs(v) <= kLargestFlightValue)) return false;
+          sample.Set(field, v);
         }
       }
     }
@@ -277,7 +354,7 @@ bool ReadCsv(std::string_view text, FlightTrack& track) {
   std::vector<int> columns;
   std::vector<double> scale;
   bool header = false;
-  double first = 0;
+  std::vector<FlightSample> raw;
   ForEachLine(text, [&](std::string_view line) {
     const std::string_view body = Trim(line);
     if (body.empty() || body.front() == '#') return;
@@ -303,13 +380,18 @@ bool ReadCsv(std::string_view text, FlightTrack& track) {
       }
       return;
     }
+    if (raw.size() >= kMostFlightSamples) {
+      track.tooLong = true;
+      return;
+    }
     FlightSample sample;
     double seconds = 0;
     if (!ParseFlightLine(body, columns, scale, sample, seconds)) {
       ++track.skippedLines;
       return;
     }
-    Append(track, sample, seconds, first);
+    sample.seconds = seconds;
+    raw.push_back(sample);
   });
   bool hasTime = false;
   for (int c : columns) hasTime = hasTime || c == -2;
@@ -317,12 +399,13 @@ bool ReadCsv(std::string_view text, FlightTrack& track) {
     track = FlightTrack{};
     return false;
   }
+  TakeSamples(std::move(raw), false, track);
   DeriveMissingValues(track);
   return true;
 }
 
 bool ReadFlight(std::string_view text, FlightTrack& track) {
-  if (ReadCsv(text, track) && !track.samples.empty()) return true;
+  if (ReadCsv(text, track) && (!track.samples.empty() || track.tooLong)) return true;
   ReadIgc(text, track);
   return !track.samples.empty();
 }

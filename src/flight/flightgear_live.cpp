@@ -1,4 +1,4 @@
-#include "shell/forms/flightgear_live.h"
+#include "flight/flightgear_live.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include "hardware/sensor_mailbox.h"
 #include "instrument/core/air_data.h"
 #include "instrument/core/settings.h"
-#include "shell/forms/sensor_forms.h"
-#include "shell/forms/flight_player.h"
+#include "flight/flight_player.h"
+#include "flight/sensor_inputs.h"
 
 namespace kelva {
 
@@ -37,7 +37,9 @@ bool Number(std::string_view word, double& v) {
   if (!word.empty() && word.front() == '+') word.remove_prefix(1);
   if (word.empty()) return false;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  return ec == std::errc() && end == word.data() + word.size() && std::isfinite(v);
+  // No value of a flight comes near 1e9; beyond it the conversions could
+  // overflow.
+  return ec == std::errc() && end == word.data() + word.size() && std::fabs(v) <= 1e9;
 }
 
 }  // namespace
@@ -68,11 +70,16 @@ bool ParseFlightGearLine(std::string_view line, FlightSample& sample) {
   // Standard-rate turns (3 degrees per second) into tenths of a degree.
   sample.Set(kFieldTurnRate, v[8] * 30);
   sample.Set(kFieldRpm, v[9]);
-  // The EGT on the first thermocouple, the CHT on the first CHT channel.
-  sample.Set(kFieldTc1, Celsius(v[10]));
-  int cht = Cfg.E2EgtChannels < 12 ? Cfg.E2EgtChannels : 11;
-  if (cht == 0) cht = 1;
-  sample.Set(kFieldTc1 + cht, Celsius(v[11]));
+  // FlightGear's one EGT and one CHT on every channel the instrument is set
+  // up for: the first E2EgtChannels thermocouples are EGTs, the next
+  // E2ChtChannels CHTs (13: the Rotax 912's two CHT probes instead).
+  const int egts = Cfg.E2EgtChannels < 12 ? Cfg.E2EgtChannels : 12;
+  for (int k = 0; k < egts; ++k) sample.Set(kFieldTc1 + k, Celsius(v[10]));
+  if (Cfg.E2ChtChannels == kChtRotax912) {
+    sample.Set(kFieldRotaxCht, Celsius(v[11]));
+  } else {
+    for (int k = egts; k < egts + Cfg.E2ChtChannels && k < 12; ++k) sample.Set(kFieldTc1 + k, Celsius(v[11]));
+  }
   sample.Set(kFieldOilTemp, Celsius(v[12]));
   // v[13], the oil pressure, has no sender model to go through yet.
   sample.Set(kFieldFuelFlow, v[14] * kLitresPerGallon);
@@ -105,7 +112,10 @@ bool StartFlightGearLive(uint16_t port) {
 }
 
 void StopFlightGearLive() {
-  if (Live.Socket >= 0) ::close(Live.Socket);
+  if (Live.Socket >= 0) {
+    ::close(Live.Socket);
+    ReleaseClimbSignal();
+  }
   Live.Socket = -1;
 }
 
@@ -133,11 +143,19 @@ void FlightGearLiveTick() {
     have = true;
   }
   if (have) {
-    // The first line switches the attitude sensor on, as a replay does.
-    if (Live.Datagrams == received && !Air.AttitudeSensorOn && Mailbox.AttitudeSwitchPresses == 0)
-      Form5Button1Click();
+    // The first line switches the attitude sensor on, as a replay does, and
+    // the instrument takes its values at once.
+    if (Live.Datagrams == received) {
+      if (!Air.AttitudeSensorOn && Mailbox.AttitudeSwitchPresses == 0) FlightInputs().PressAttitudeSwitch();
+      RestartAirDataSmoothing();
+    }
     Live.DataSinceRecords = true;
+    Live.TicksSinceData = 0;
     g_last = newest;
+  } else if (Live.TicksSinceData < kLiveSilenceTicks && ++Live.TicksSinceData == kLiveSilenceTicks) {
+    // The stream stopped: the climb signal follows the static pressure
+    // again (which stands still).
+    ReleaseClimbSignal();
   }
   bool post = false;
   if (++Live.TicksSinceRecords >= 40 && Live.DataSinceRecords) {
@@ -152,11 +170,6 @@ void ResetFlightGearLive() {
   StopFlightGearLive();
   Live = FlightGearLiveState{};
   g_last = FlightSample{};
-}
-
-void LiveFromFlightGear1Click() {
-  if (!FlightGearLiveListening()) StartFlightGearLive(kFlightGearDefaultPort);
-  Host().ShowWindow(HostWindow::FlightGearLive);
 }
 
 }  // namespace kelva

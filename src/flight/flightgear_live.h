@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/forms/flight_track.h"
+#include "flight/flight_track.h"
 
 namespace kelva {
 
 constexpr uint16_t kFlightGearDefaultPort = 5505;
 // Values in one line of the protocol.
 constexpr int kFlightGearValues = 17;
+// A second without a line: the stream counts as stopped.
+constexpr int kLiveSilenceTicks = 40;
 
 struct FlightGearLiveState {
   int Socket = -1;
@@ -22,6 +24,7 @@ struct FlightGearLiveState {
   uint32_t Datagrams = 0;  // lines taken over
   uint32_t Skipped = 0;    // datagrams that were not a line of the protocol
   int TicksSinceRecords = 0;
+  int TicksSinceData = 0;  // Timer1 ticks since the last line taken
   bool DataSinceRecords = false;
 };
 extern FlightGearLiveState Live;
@@ -40,9 +43,5 @@ bool FlightGearLiveListening();
 // Every Timer1 tick: takes the datagrams that arrived; the newest line sets
 // the inputs; the engine records go out once a second while lines arrive.
 void FlightGearLiveTick();
-
-// "Live from FlightGear...": listens on the default port and shows the
-// live data window.
-void LiveFromFlightGear1Click();
 
 }  // namespace kelva

@@ -3,7 +3,7 @@
 // and the airspeed become the pressure sensor window's slider positions
 // through the inverse of the instrument's altitude and airspeed conversions;
 // attitude, heading, turn rate and slip move the attitude/heading sensor
-// window's sliders (which post to the sensor mailbox); engine values move the
+// window's sliders (through flight/sensor_inputs.h) (which post to the sensor mailbox); engine values move the
 // engine data unit window's sliders, whose records reach the instrument as
 // the unit's own. The windows show what the player does.
 #pragma once
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/forms/flight_track.h"
+#include "flight/flight_track.h"
 
 namespace kelva {
 
@@ -25,6 +25,17 @@ int32_t StaticSliderForAltitude(double feet, uint16_t qnh, int32_t altimeterCal)
 // airspeed zero `asiZero` and calibration `airspeedCal`; 0 mph (and less) is
 // the airspeed zero reading.
 int32_t PitotSliderForAirspeed(double mph, uint16_t asiZero, uint8_t airspeedCal);
+
+// The climb-rate signal reading at which the instrument's climb rate settles
+// at `fpm` (climbing positive) with the altitude slope `altitudeSlope` (feet
+// per 100 static counts at the present altitude), the VSI zero and
+// calibration, and the climb drift correction `climbDrift`: the nearest the
+// signal can give.
+int32_t ClimbSignalForRate(double fpm, uint16_t altitudeSlope, uint16_t vsiZero, uint16_t vsiCal, int8_t climbDrift);
+// The climb rate (feet per minute, 0..9999) and direction the instrument
+// settles at for the climb-rate signal `reading`.
+uint32_t SettledClimbRate(int32_t reading, uint16_t altitudeSlope, uint16_t vsiZero, uint16_t vsiCal, int8_t climbDrift,
+                          bool& climbing);
 
 constexpr int kReplaySpeedMin = 1;
 constexpr int kReplaySpeedMax = 16;
@@ -55,18 +66,22 @@ void SetFlightSpeed(int speed);
 // inputs at once.
 void SeekFlight(double seconds);
 void StopFlight();
+// The climb-rate signal follows the static pressure again (a flight source
+// stopped driving it).
+void ReleaseClimbSignal();
 
 // Every Timer1 tick (25 ms of instrument time): moves the flight on by
-// 25 ms x speed and sets the inputs.
+// 25 ms and sets the inputs.
 void FlightPlayerTick();
+// Instrument ticks per 25 ms of the host's time: the replay's speed while
+// one plays (its clock, timers and flight log count the flight's own time),
+// else 1.
+int FlightTimeFactor();
 
 // Sets the instrument's inputs to the values of one moment (those it has).
 // Engine values move the engine data unit's sliders; while the unit itself
 // is switched off, `postEngineRecords` hands the records over as the unit
 // would.
 void ApplyFlightValues(const FlightSample& values, bool postEngineRecords);
-
-// "Replay flight...": asks for the file, loads it and shows the player.
-void ReplayFlight1Click();
 
 }  // namespace kelva

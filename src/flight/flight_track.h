@@ -13,6 +13,10 @@
 
 namespace kelva {
 
+// E2ChtChannels value of the Rotax 912 arrangement (two CHT probes on their
+// own inputs instead of thermocouples).
+constexpr uint8_t kChtRotax912 = 13;
+
 // The values of one moment of a flight. Each has a bit in `present`.
 enum FlightField : int {
   kFieldAltitude,    // pressure altitude, feet
@@ -33,6 +37,7 @@ enum FlightField : int {
   kFieldFuel2,
   kFieldLatitude,    // degrees, north positive (IGC fixes)
   kFieldLongitude,   // degrees, east positive
+  kFieldRotaxCht,    // both Rotax 912 CHT probes, degrees C
   kFlightFieldCount
 };
 
@@ -48,10 +53,15 @@ struct FlightSample {
   }
 };
 
+// The most samples a track takes: eleven hours at ten a second. A longer
+// file is refused as a whole.
+constexpr std::size_t kMostFlightSamples = 400000;
+
 struct FlightTrack {
   std::vector<FlightSample> samples;  // in time order, strictly increasing
   uint32_t fields = 0;                // union of the samples' fields
-  std::size_t skippedLines = 0;       // malformed lines left out
+  std::size_t skippedLines = 0;       // malformed lines and faulty fixes left out
+  bool tooLong = false;               // more than kMostFlightSamples samples
   bool Has(int field) const { return (fields >> field) & 1u; }
   double Duration() const { return samples.empty() ? 0 : samples.back().seconds; }
 };

@@ -1,4 +1,6 @@
-#include "shell/forms/flight_player.h"
+#include "flight/flight_player.h"
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <vector>
@@ -10,7 +12,7 @@
 #include "instrument/core/air_tables.h"
 #include "instrument/core/firmware.h"
 #include "instrument/core/settings.h"
-#include "shell/forms/sensor_forms.h"
+#include "flight/sensor_inputs.h"
 #include "text/texts.h"
 
 namespace kelva {
@@ -43,14 +45,10 @@ uint16_t CurrentQnh() {
   return Core.Qnh >= 7688 && Core.Qnh <= 8472 ? Core.Qnh : kQnhStandard;
 }
 
-void SetEngineSlider(int n, int32_t value) {
-  Sensors.Form3ScrollBar[n - 1] = Clamp(value, 0, Form3SliderMax(n - 1));
-}
+void SetEngineSlider(int n, int32_t value) { FlightInputs().SetEngineSlider(n, value); }
 
-// The oil temperature probe reading nearest to `celsius` for the probe type
-// set up for the oil temperature input.
-int32_t OilTempReading(double celsius) {
-  const uint8_t type = Cfg.E2ProbeTypes[7];
+// The probe reading nearest to `celsius` for the probe type `type`.
+int32_t ProbeReading(uint8_t type, double celsius) {
   int32_t best = 0;
   double bestError = 1e9;
   for (int32_t r = 0; r <= 4095; ++r) {
@@ -78,7 +76,7 @@ int32_t FuelSenderReading(const uint16_t t[7], double litres) {
 bool HasEngineFields(uint32_t present) {
   for (int k = kFieldRpm; k <= kFieldFuel2; ++k)
     if ((present >> k) & 1u) return true;
-  return false;
+  return (present >> kFieldRotaxCht) & 1u;
 }
 
 }  // namespace
@@ -107,6 +105,44 @@ int32_t StaticSliderForAltitude(double feet, uint16_t qnh, int32_t altimeterCal)
   return lo;
 }
 
+uint32_t SettledClimbRate(int32_t reading, uint16_t altitudeSlope, uint16_t vsiZero, uint16_t vsiCal, int8_t climbDrift,
+                          bool& climbing) {
+  int32_t r = reading + climbDrift / 10;
+  if (r < 0) r = 0;
+  uint64_t d;
+  climbing = r < vsiZero;
+  d = static_cast<uint64_t>(climbing ? vsiZero - r : r - vsiZero);
+  d = d * vsiCal / 100;
+  const uint64_t rate = d * altitudeSlope / 66;
+  return static_cast<uint32_t>(rate > 9999 ? 9999 : rate);
+}
+
+int32_t ClimbSignalForRate(double fpm, uint16_t altitudeSlope, uint16_t vsiZero, uint16_t vsiCal, int8_t climbDrift) {
+  const bool climb = fpm > 0;
+  const int32_t target = Round(std::fabs(fpm) > 9999 ? 9999 : std::fabs(fpm));
+  const int32_t zero = vsiZero > 4095 ? 4095 : vsiZero;
+  const int32_t correction = climbDrift / 10;
+  // The signal for a distance `d` from the zero on the climb's side.
+  auto signal = [&](int32_t d) { return Clamp((climb ? zero - d : zero + d) - correction, 0, 4095); };
+  auto rate = [&](int32_t d) {
+    bool climbing;
+    const uint32_t r = SettledClimbRate(signal(d), altitudeSlope, vsiZero, vsiCal, climbDrift, climbing);
+    return static_cast<int32_t>(r);
+  };
+  // The rate never falls as the signal moves away from the zero: the first
+  // distance that reaches the target, or the one before it when nearer.
+  int32_t lo = 0, hi = 4095;
+  while (lo < hi) {
+    const int32_t mid = (lo + hi) / 2;
+    if (rate(mid) >= target)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  if (lo > 0 && target - rate(lo - 1) < rate(lo) - target) --lo;
+  return signal(lo);
+}
+
 int32_t PitotSliderForAirspeed(double mph, uint16_t asiZero, uint8_t airspeedCal) {
   const int32_t zero = asiZero > kPressureSliderMax ? kPressureSliderMax : asiZero;
   const int32_t target = Round(mph);
@@ -127,17 +163,41 @@ int32_t PitotSliderForAirspeed(double mph, uint16_t asiZero, uint8_t airspeedCal
   return kPressureSliderMax - lo;
 }
 
-void ResetFlightPlayer() { Player = FlightPlayerState{}; }
+void ResetFlightPlayer() {
+  Player = FlightPlayerState{};
+  ReleaseClimbSignal();
+}
+
+void ReleaseClimbSignal() { Adc.ClimbSignal = -1; }
 
 bool LoadFlightFile(const std::string& path, std::string& problem) {
+  // A folder, pipe or device is never opened: reading a pipe or a terminal
+  // would wait for a writer.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    problem = path + std::string(Text(Tx::MsgFlightNotAFile));
+    return false;
+  }
   std::vector<uint8_t> data;
-  if (!Host().ReadFile(path, kLargestFlightFile, data)) {
+  // One byte more than the largest file tells a larger one from one of
+  // just that size.
+  if (!Host().ReadFile(path, kLargestFlightFile + 1, data)) {
     problem = path + std::string(Text(Tx::MsgFlightUnreadable));
+    return false;
+  }
+  if (data.size() > kLargestFlightFile) {
+    problem = path + std::string(Text(Tx::MsgFlightTooLarge));
     return false;
   }
   FlightTrack track;
   const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-  if (!ReadFlight(text, track)) {
+  const bool playable = ReadFlight(text, track);
+  std::vector<uint8_t>().swap(data);
+  if (track.tooLong) {
+    problem = path + std::string(Text(Tx::MsgFlightTooLong));
+    return false;
+  }
+  if (!playable) {
     problem = path + std::string(Text(Tx::MsgFlightNothingToPlay));
     return false;
   }
@@ -159,11 +219,17 @@ void PlayFlight(int speed) {
   Player.EngineTicks = 0;
   // The attitude/heading sensor is switched on, as the pilot would before
   // the flight.
-  if (!Air.AttitudeSensorOn && Mailbox.AttitudeSwitchPresses == 0) Form5Button1Click();
+  if (!Air.AttitudeSensorOn && Mailbox.AttitudeSwitchPresses == 0) FlightInputs().PressAttitudeSwitch();
   SeekFlight(Player.Position);
 }
 
-void PauseFlight(bool paused) { Player.Paused = paused; }
+int FlightTimeFactor() { return Player.Playing && !Player.Paused ? Player.Speed : 1; }
+
+void PauseFlight(bool paused) {
+  Player.Paused = paused;
+  // The flight stands still: the climb signal follows the static pressure.
+  if (paused) ReleaseClimbSignal();
+}
 
 void SetFlightSpeed(int speed) { Player.Speed = Clamp(speed, kReplaySpeedMin, kReplaySpeedMax); }
 
@@ -172,21 +238,27 @@ void SeekFlight(double seconds) {
   const double end = Player.Track.Duration();
   Player.Position = seconds < 0 ? 0 : (seconds > end ? end : seconds);
   ApplyFlightValues(SampleAt(Player.Track, Player.Position, Player.Cursor), false);
+  // Standing still at the new place: the climb follows the static pressure.
+  if (!Player.Playing || Player.Paused) ReleaseClimbSignal();
+  // A start or a jump in the flight: the instrument takes the new values at
+  // once, not smoothed into what it showed before.
+  RestartAirDataSmoothing();
 }
 
 void StopFlight() {
+  if (Player.Playing) ReleaseClimbSignal();
   Player.Playing = false;
   Player.Paused = false;
 }
 
 void FlightPlayerTick() {
   if (!Player.Playing || Player.Paused) return;
-  Player.Position += kTickSeconds * Player.Speed;
+  // One tick of the instrument's time; a faster replay runs more of them
+  // (FlightTimeFactor).
+  Player.Position += kTickSeconds;
   const double end = Player.Track.Duration();
-  if (Player.Position >= end) {
-    Player.Position = end;
-    Player.Playing = false;
-  }
+  const bool ended = Player.Position >= end;
+  if (ended) Player.Position = end;
   // The engine data unit sends once a second of instrument time.
   bool post = false;
   if (++Player.EngineTicks >= 40) {
@@ -194,11 +266,31 @@ void FlightPlayerTick() {
     post = true;
   }
   ApplyFlightValues(SampleAt(Player.Track, Player.Position, Player.Cursor), post);
+  if (ended) StopFlight();
 }
 
 void ApplyFlightValues(const FlightSample& v, bool postEngineRecords) {
+  // The file's altitude is a pressure altitude (referred to 1013.25 hPa):
+  // the static pressure that gives it at the standard QNH. The instrument's
+  // own QNH then corrects the readout as an altimeter's setting does.
   if (v.Has(kFieldAltitude))
-    Adc.PressureSlider[0] = StaticSliderForAltitude(v.value[kFieldAltitude], CurrentQnh(), Cfg.E2AltimeterCal);
+    Adc.PressureSlider[0] = StaticSliderForAltitude(v.value[kFieldAltitude], kQnhStandard, Cfg.E2AltimeterCal);
+  // The vertical speed drives the climb-rate signal, for the altitude
+  // slope of the static reading just set.
+  if (v.Has(kFieldVertical)) {
+    uint16_t slope = 0;
+    AltitudePlus700(StaticReadingFromChannel(static_cast<uint16_t>(kPressureSliderMax - Adc.PressureSlider[0])),
+                    CurrentQnh(), &slope);
+    int32_t signal = ClimbSignalForRate(v.value[kFieldVertical], slope, Cfg.E2VsiZero, Cfg.E2VsiCal, Air.ClimbDrift);
+    // The instrument's climb smoothing truncates: rising to a reading it
+    // settles one count short of it (from above it settles on it), so a
+    // signal approached from below is given one count more.
+    if (signal < 4095 && Air.ClimbFilter < 4u * static_cast<uint32_t>(Clamp(signal + Air.ClimbDrift / 10, 0, 4095)))
+      ++signal;
+    Adc.ClimbSignal = signal;
+  } else {
+    ReleaseClimbSignal();
+  }
   if (v.Has(kFieldAirspeed))
     Adc.PressureSlider[1] = PitotSliderForAirspeed(v.value[kFieldAirspeed], Cfg.E2AsiZero, Cfg.E2AirspeedCal);
 
@@ -207,13 +299,13 @@ void ApplyFlightValues(const FlightSample& v, bool postEngineRecords) {
   if (v.Has(kFieldHeading)) {
     int32_t heading = Round(v.value[kFieldHeading]) % 360;
     if (heading < 0) heading += 360;
-    Form5ScrollBarChange(5, heading);
+    FlightInputs().MoveAttitudeSlider(5, heading);
   }
-  if (v.Has(kFieldTurnRate)) Form5ScrollBarChange(1, Round(v.value[kFieldTurnRate]));
-  if (v.Has(kFieldSlip)) Form5ScrollBarChange(3, Round(v.value[kFieldSlip]));
-  if (v.Has(kFieldPitch)) Sensors.Form5ScrollBar[4] = Clamp(Round(v.value[kFieldPitch]), Form5SliderMin(4), Form5SliderMax(4));
-  if (v.Has(kFieldBank)) Sensors.Form5ScrollBar[2] = Clamp(Round(v.value[kFieldBank]), Form5SliderMin(2), Form5SliderMax(2));
-  if (v.Has(kFieldPitch) || v.Has(kFieldBank) || v.Has(kFieldHeading)) Form5ScrollBar2Change();
+  if (v.Has(kFieldTurnRate)) FlightInputs().MoveAttitudeSlider(1, Round(v.value[kFieldTurnRate]));
+  if (v.Has(kFieldSlip)) FlightInputs().MoveAttitudeSlider(3, Round(v.value[kFieldSlip]));
+  if (v.Has(kFieldPitch)) FlightInputs().SetAttitudeSlider(4, Round(v.value[kFieldPitch]));
+  if (v.Has(kFieldBank)) FlightInputs().SetAttitudeSlider(2, Round(v.value[kFieldBank]));
+  if (v.Has(kFieldPitch) || v.Has(kFieldBank) || v.Has(kFieldHeading)) FlightInputs().AttitudeChanged();
 
   if (!HasEngineFields(v.present)) return;
   if (v.Has(kFieldRpm)) {
@@ -221,11 +313,17 @@ void ApplyFlightValues(const FlightSample& v, bool postEngineRecords) {
     uint32_t factor = Air.RpmFactor;
     if (factor == 0) factor = RpmFactorFor(Cfg.E2RevCounterPulses);
     const double rpm = v.value[kFieldRpm];
-    SetEngineSlider(20, rpm < 1 || factor == 0 ? Form3SliderMax(19) : Round(factor / (rpm * 10)));
+    SetEngineSlider(20, rpm < 1 || factor == 0 ? FlightInputs().EngineSliderMax(20) : Round(factor / (rpm * 10)));
   }
   for (int k = 0; k < 12; ++k)
     if (v.Has(kFieldTc1 + k)) SetEngineSlider(k < 4 ? 1 + k : (k < 8 ? 5 + k - 4 : 9 + k - 8), Round(v.value[kFieldTc1 + k]));
-  if (v.Has(kFieldOilTemp) && postEngineRecords) SetEngineSlider(15, OilTempReading(v.value[kFieldOilTemp]));
+  if (v.Has(kFieldOilTemp) && postEngineRecords)
+    SetEngineSlider(15, ProbeReading(Cfg.E2ProbeTypes[7], v.value[kFieldOilTemp]));
+  // The Rotax 912's CHT probes: the CHT1/H2O and CHT2/ICE inputs.
+  if (v.Has(kFieldRotaxCht) && postEngineRecords) {
+    SetEngineSlider(13, ProbeReading(Cfg.E2ProbeTypes[4], v.value[kFieldRotaxCht]));
+    SetEngineSlider(14, ProbeReading(Cfg.E2ProbeTypes[5], v.value[kFieldRotaxCht]));
+  }
   if (v.Has(kFieldOilPressure)) SetEngineSlider(16, Round(v.value[kFieldOilPressure]));
   if (v.Has(kFieldFuelFlow)) {
     // Flow sender pulses in a one-second record: flow (1/100 l/h) =
@@ -234,24 +332,7 @@ void ApplyFlightValues(const FlightSample& v, bool postEngineRecords) {
   }
   if (v.Has(kFieldFuel1)) SetEngineSlider(18, FuelSenderReading(Cfg.E2Tank1Table, v.value[kFieldFuel1]));
   if (v.Has(kFieldFuel2)) SetEngineSlider(19, FuelSenderReading(Cfg.E2Tank2Table, v.value[kFieldFuel2]));
-  if (postEngineRecords && !Sensors.EngineUnitOn) PostEngineUnitRecords();
-}
-
-void ReplayFlight1Click() {
-  FileDialogRequest request;
-  request.title = Text(Tx::FlightFileLoadTitle);
-  request.filter = Text(Tx::FlightFileFilter);
-  request.defaultExtension = "igc";
-  request.initialFolder = Host().ProgramFolder();
-  request.mustExist = true;
-  std::string path;
-  if (!Host().AskOpenFileName(request, path)) return;
-  std::string problem;
-  if (!LoadFlightFile(path, problem)) {
-    Host().ShowMessage(problem);
-    return;
-  }
-  Host().ShowWindow(HostWindow::FlightReplay);
+  if (postEngineRecords && !FlightInputs().EngineUnitOn()) FlightInputs().PostEngineRecords();
 }
 
 }  // namespace kelva

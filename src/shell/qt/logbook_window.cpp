@@ -60,7 +60,7 @@ FlightLogWindow::FlightLogWindow(QWidget* owner)
   layout->addWidget(engine_);
   layout->addWidget(yearNote_);
   layout->addLayout(buttons);
-  resize(760, 480);
+  resize(900, 480);
 
   // Queued: an export asks for a file name, a download waits for replies
   // while the program pumps; both better run from the event loop.

@@ -46,8 +46,9 @@ enum class HostWindow {
   FirmwareUpdate,
   FlightReplay,
   FlightGearLive,
+  FlightLog,
 };
-constexpr int kHostWindowCount = 9;
+constexpr int kHostWindowCount = 10;
 
 // The two serial lines of the link to a real instrument: the COM port
 // (Comm1) and the USB-serial bridge.

@@ -46,7 +46,7 @@ namespace {
 
 constexpr const char* kWindowNames[kHostWindowCount] = {"TForm3", "TForm4", "TForm5",       "TForm8",
                                                          "TForm6", "TForm9", "TForm7",       "FlightReplay",
-                                                         "FlightGearLive"};
+                                                         "FlightGearLive", "FlightLog"};
 
 int64_t WallNs() {
   timespec t{};

@@ -12,6 +12,8 @@
 #include "hardware/display.h"
 #include "headless/trace_writer.h"
 #include "link/firmware_update.h"
+#include "link/logbook_csv.h"
+#include "link/logbook_transfer.h"
 #include "shell/forms/comm_port.h"
 #include "shell/forms/lcd_picture.h"
 #include "flight/flight_player.h"
@@ -170,6 +172,20 @@ bool ParseCommand(std::string_view rest, ScriptCommand& c, std::string& why) {
         return fail("the replay speed must be 1..16, not " + std::to_string(c.value));
     }
     if (file.empty()) return fail("replay needs a flight file, e.g. \"replay flight.igc 4\"");
+    c.path = std::string(file);
+    return true;
+  }
+  if (verb == "logbook") {
+    c.kind = CommandKind::Logbook;
+    // "instrument" after the file name: the log of the instrument on the
+    // link instead of the simulated one.
+    std::string_view file = rest;
+    const std::size_t space = rest.find_last_of(" \t");
+    if (space != std::string_view::npos && rest.substr(space + 1) == "instrument") {
+      file = Trim(rest.substr(0, space));
+      c.value = 1;
+    }
+    if (file.empty()) return fail("logbook needs a CSV file name, e.g. \"logbook flights.csv\" or \"logbook flights.csv instrument\"");
     c.path = std::string(file);
     return true;
   }
@@ -382,6 +398,20 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
       starting_ = false;
       if (!WriteLcdPicture(c.path, 1)) throw RunAbort{1, where + "cannot write the screenshot " + c.path};
       return;
+    case CommandKind::Logbook: {
+      // A download pumps while it waits for the instrument: the following
+      // commands wait until the file is written (starting_ stays set).
+      Logbook book;
+      if (c.value != 0) {
+        if (!DownloadLogbook(book))
+          throw RunAbort{1, where + "the flight log was not read from the instrument; " + c.path + " not written"};
+      } else {
+        book = SimulatedLogbook();
+      }
+      if (!WriteLogbookCsv(c.path, book)) throw RunAbort{1, where + "cannot write the flight log " + c.path};
+      starting_ = false;
+      return;
+    }
     case CommandKind::Replay: {
       starting_ = false;
       std::string problem;

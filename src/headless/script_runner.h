@@ -15,6 +15,10 @@
 //   replay FILE [SPEED]          plays a recorded flight (IGC or CSV) through
 //                                the sensor inputs at 1..16 times its speed
 //                                (default 1) while the following commands run
+//   logbook FILE.csv [instrument] the flight log as CSV: the simulated
+//                                instrument's, or with "instrument" the one
+//                                read over the link from a real instrument;
+//                                the next command starts once it is written
 //   close                        closes the main window (last command; the
 //                                end of the script implies it)
 //
@@ -41,7 +45,7 @@
 
 namespace kelva::headless {
 
-enum class CommandKind { Menu, Press, Release, Wait, Set, Click, Mouse, Screenshot, Replay, Close };
+enum class CommandKind { Menu, Press, Release, Wait, Set, Click, Mouse, Screenshot, Replay, Logbook, Close };
 
 struct ScriptCommand {
   int line = 0;
@@ -52,7 +56,7 @@ struct ScriptCommand {
   int key = 0;                           // Press, Release
   uint64_t ms = 0;                       // Wait
   const FormControl* control = nullptr;  // Set, Click
-  int32_t value = 0;                     // Set; Replay: speed
+  int32_t value = 0;                     // Set; Replay: speed; Logbook: 1 over the link
   MouseAction mouse = MouseAction::Down; // Mouse
   int x = 0, y = 0;                      // Mouse
 };

@@ -75,9 +75,8 @@ void SetRequest(uint8_t subType, unsigned address) {
   Link.TxPayload[3] = static_cast<uint8_t>(address >> 8);
 }
 
-// One block of the instrument's image into `block`: a block whose sum is
-// wrong is asked for again within the five tries of one request. False
-// after the failure lines.
+}  // namespace
+
 bool ReadBlock(unsigned address, uint8_t* block) {
   int triesLeft = kSendTries;
   while (true) {
@@ -96,6 +95,8 @@ bool ReadBlock(unsigned address, uint8_t* block) {
   Status(Tx::StatusDownloadFailed);
   return false;
 }
+
+namespace {
 
 // Checks an uploaded image whole before the first field changes, then takes
 // fields 7 to 64 (0 to 6 are read past).

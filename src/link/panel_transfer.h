@@ -43,6 +43,12 @@ void ResetPanelTransfer();
 // otherwise the user is told why.
 bool CheckInstrument();
 
+// One block of the instrument's E2 at `address` into `block` (16 bytes),
+// with a status line per request and answer: a block whose sum is wrong is
+// asked for again within the five tries of one request. False after the
+// failure line.
+bool ReadBlock(unsigned address, uint8_t* block);
+
 // Upload: reads the instrument's image block by block into the upload file
 // and, when every block arrived good, takes fields 7 to 64 into the working
 // variables and redraws. Nothing is applied after any failure.

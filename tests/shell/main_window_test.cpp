@@ -73,12 +73,14 @@ class MainWindowTest : public QObject, public testing::ShellRun {
     // them.
     const QStringList expected = {
         "&File",     "  &Save panel layout",       "  &Load panel layout", "  ----",
+        "  &Flight log...", "  ----",
         "  Save LCD &picture...", "  ----", "  E&xit",
         "&Simulate", "  Switch &Kelva Solvane QT on", "  ----",
         "  Show &pressure Sensors", "  Show &KORU X D", "  Show NV-6rt",
         "  &Replay flight...", "  Live from &FlightGear...",
         "&Connect",  "  &Setup Quorvex comms port", "  ----",
-        "  &Download panel to Kelva", "  &Upload panel from Kelva", "  Upgrade/&change Kelva firmware",
+        "  &Download panel to Kelva", "  &Upload panel from Kelva", "  Download flight &log from Kelva",
+        "  Upgrade/&change Kelva firmware",
         "&Design",   "  &Show panel design aid",
         "&Edit",     "  &Copy LCD picture",
         "&View",     QStringLiteral("  &1\u00d7"), QStringLiteral("  &2\u00d7"), QStringLiteral("  &3\u00d7"),
@@ -96,10 +98,10 @@ class MainWindowTest : public QObject, public testing::ShellRun {
           handlers << entry->objectName();
         }
     const QStringList expectedHandlers = {
-        "Savepanellayout1Click", "Loadpanellayout1Click", "Savelcdpicture1Click", "Exit1Click", "Button1Click",
+        "Savepanellayout1Click", "Loadpanellayout1Click", "Flightlog1Click", "Savelcdpicture1Click", "Exit1Click", "Button1Click",
         "PressureSensors1Click", "KORU1Click", "NV6rt1Click", "ReplayFlight1Click", "LiveFromFlightGear1Click",
         "SetupQuorvexcommsport1Click", "DownloadpaneltoKelva1Click", "UploadpanelfromKelva1Click",
-        "UpgradechangeKelvafirmware1Click", "Showpaneldesignaid1Click", "Button9Click", "Button11Click",
+        "DownloadflightlogfromKelva1Click", "UpgradechangeKelvafirmware1Click", "Showpaneldesignaid1Click", "Button9Click", "Button11Click",
         "Button10Click", "Button12Click", "Button6Click", "Button7Click", "DumpRAM1Click", "Copylcdpicture1Click",
         "Zoom11Click", "Zoom21Click", "Zoom31Click", "Zoom41Click", "Zoomin1Click", "Zoomout1Click", "Keys1Click",
         "About1Click"};

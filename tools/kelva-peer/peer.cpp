@@ -1,5 +1,6 @@
 #include "tools/kelva-peer/peer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -52,6 +53,10 @@ const char* const kHelpText =
     "  --drop-every N        send no reply to every Nth request answered\n"
     "  --corrupt-check N     spoil the check byte of every Nth reply\n"
     "  --corrupt-sum N       spoil the block sum of every Nth block read reply\n"
+    "  --bad-sum-at ADDRESS  spoil the block sum of every read of the block at ADDRESS\n"
+    "                        (decimal, or hexadecimal with 0x)\n"
+    "  --e2rom FILE          start the settings image from a 4096-byte e2.rom of the\n"
+    "                        program (settings and flight log, behind the 4-byte header)\n"
     "  --stop-after N        answer nothing after N requests\n"
     "  --hang-up-after N     close the line (a pulled cable) at request N + 1\n"
     "  --wrong-reply LIST    answer the requests of LIST (read, write, identity, dump;\n"
@@ -163,8 +168,8 @@ bool ParseOptions(int argc, char** argv, PeerOptions& o, std::string& error, boo
     }
     static const std::string_view kValueOptions[] = {"--link", "--image", "--ram", "--identity", "--version",
                                                      "--stream", "--rate", "--drop-every", "--corrupt-check",
-                                                     "--corrupt-sum", "--stop-after", "--flash", "--e2",
-                                                     "--chip-id", "--no-reply", "--bad-ack", "--hang-up-after",
+                                                     "--corrupt-sum", "--bad-sum-at", "--e2rom", "--stop-after", "--flash",
+                                                     "--e2", "--chip-id", "--no-reply", "--bad-ack", "--hang-up-after",
                                                      "--wrong-reply", "--truncate-reply", "--long-reply",
                                                      "--identity-length", "--version-length", "--tag-at"};
     bool known = false;
@@ -222,6 +227,16 @@ bool ParseOptions(int argc, char** argv, PeerOptions& o, std::string& error, boo
       if (!count(o.corruptCheckEvery)) return false;
     } else if (arg == "--corrupt-sum") {
       if (!count(o.corruptSumEvery)) return false;
+    } else if (arg == "--bad-sum-at") {
+      char* end = nullptr;
+      const unsigned long at = std::strtoul(value.c_str(), &end, 0);
+      if (value.empty() || !end || *end != 0 || at > 0xFFFF) {
+        error = "--bad-sum-at needs an address 0..65535, not \"" + value + "\"";
+        return false;
+      }
+      o.badSumAddress = static_cast<int>(at);
+    } else if (arg == "--e2rom") {
+      o.e2RomPath = value;
     } else if (arg == "--stop-after") {
       if (!count(o.stopAfter)) return false;
     } else if (arg == "--hang-up-after") {
@@ -311,15 +326,30 @@ bool Peer::OpenBootloader(std::string& error) {
 
 bool Peer::Open(std::string& error) {
   if (options_.bootloader && !OpenBootloader(error)) return false;
-  // The settings image.
-  if (!ReadWholeFile(options_.imagePath, image_)) {
+  // The settings image: from an e2.rom when one is given, else the image
+  // file of an earlier run, else the factory settings.
+  if (!options_.e2RomPath.empty()) {
+    std::vector<uint8_t> rom;
+    if (!ReadWholeFile(options_.e2RomPath, rom) || rom.size() != kWholeImageSize - 4) {
+      error = "cannot read the 4096-byte e2.rom " + options_.e2RomPath;
+      return false;
+    }
+    image_.assign(4, 0);
+    WriteLe16(image_.data(), 1);
+    WriteLe16(image_.data() + 2, kE2UsedLength + 3);
+    image_.insert(image_.end(), rom.begin(), rom.end());
+    if (!WriteFileAtomically(options_.imagePath, image_.data(), image_.size())) {
+      error = "cannot write the settings image " + options_.imagePath;
+      return false;
+    }
+  } else if (!ReadWholeFile(options_.imagePath, image_)) {
     image_ = FactoryImage();
     if (!WriteFileAtomically(options_.imagePath, image_.data(), image_.size())) {
       error = "cannot write the settings image " + options_.imagePath;
       return false;
     }
   }
-  image_.resize(kImageSize, 0xFF);
+  image_.resize(image_.size() < kImageSize ? kImageSize : std::min(image_.size(), kWholeImageSize), 0xFF);
   if (!options_.ramPath.empty() && !ReadWholeFile(options_.ramPath, ram_)) {
     error = "cannot read the RAM image " + options_.ramPath;
     return false;
@@ -612,6 +642,7 @@ void Peer::Reply(const uint8_t* payload, std::size_t length, bool blockRead, uns
   if (blockRead) {
     const int readNumber = ++blockReadNumber_;
     if (options_.corruptSumEvery > 0 && readNumber % options_.corruptSumEvery == 0) copy[18] ^= 0xFF;
+    if (options_.badSumAddress >= 0 && ReadLe16(rx_.RxData + 1) == options_.badSumAddress) copy[18] ^= 0xFF;
   }
   const uint8_t flip = options_.corruptCheckEvery > 0 && number % options_.corruptCheckEvery == 0 ? 0xFF : 0;
   SendFrame(copy, length, flip);

@@ -22,6 +22,9 @@ namespace kelva::peer {
 // Size of the settings image: the 4-byte header, the 65 fields (573 bytes),
 // then 0xFF up to whole 16-byte blocks (37 blocks).
 constexpr std::size_t kImageSize = 592;
+// The instrument's whole E2 behind the header: a settings image may run on
+// to here and then also holds the flight log (E2 offset + 4, as the fields).
+constexpr std::size_t kWholeImageSize = 4 + 4096;
 constexpr int kBaud = 19200;
 
 struct PeerOptions {
@@ -37,6 +40,8 @@ struct PeerOptions {
   int dropEvery = 0;           // drop every Nth reply
   int corruptCheckEvery = 0;   // wrong check byte on every Nth reply
   int corruptSumEvery = 0;     // wrong block sum on every Nth block read reply
+  int badSumAddress = -1;      // wrong block sum on every read of this block
+  std::string e2RomPath;       // a simulated "e2.rom" as the whole E2
   int stopAfter = 0;           // no answers after N requests
   int hangUpAfter = 0;         // the line hangs up at request N + 1
   // Hostile replies, each a set of request kinds (ReplyFault bits): answered

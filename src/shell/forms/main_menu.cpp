@@ -15,6 +15,7 @@
 #include "flight/flight_player.h"
 #include "flight/flightgear_live.h"
 #include "shell/forms/flight_forms.h"
+#include "shell/forms/logbook_form.h"
 #include "shell/forms/main_form.h"
 #include "shell/forms/port_dialog.h"
 #include "text/texts.h"
@@ -38,6 +39,7 @@ const int kTopMenuCount = sizeof(kTopMenus) / sizeof(kTopMenus[0]);
 const MainMenuEntry kMainMenu[] = {
     {Tx::MenuFile, Tx::MenuSavePanelLayout, "Savepanellayout1Click", &Savepanellayout1Click, false, false},
     {Tx::MenuFile, Tx::MenuLoadPanelLayout, "Loadpanellayout1Click", &LoadPanelLayout, true, false},
+    {Tx::MenuFile, Tx::MenuFlightLog, "Flightlog1Click", &Flightlog1Click, true, false},
     {Tx::MenuSimulate, Tx::MenuSwitchOn, "Button1Click", &Button1Click, true, false},
     {Tx::MenuSimulate, Tx::MenuShowPressureSensors, "PressureSensors1Click", &PressureSensors1Click, false, false},
     {Tx::MenuSimulate, Tx::MenuShowKoru, "KORU1Click", &KORU1Click, false, false},
@@ -47,6 +49,8 @@ const MainMenuEntry kMainMenu[] = {
     {Tx::MenuConnect, Tx::MenuSetupCommsPort, "SetupQuorvexcommsport1Click", &SetupQuorvexcommsport1Click, true, false},
     {Tx::MenuConnect, Tx::MenuDownloadPanel, "DownloadpaneltoKelva1Click", &DownloadpaneltoKelva1Click, false, false},
     {Tx::MenuConnect, Tx::MenuUploadPanel, "UploadpanelfromKelva1Click", &UploadpanelfromKelva1Click, false, false},
+    {Tx::MenuConnect, Tx::MenuDownloadFlightLog, "DownloadflightlogfromKelva1Click", &DownloadflightlogfromKelva1Click,
+     false, false},
     {Tx::MenuConnect, Tx::MenuUpgradeFirmware, "UpgradechangeKelvafirmware1Click", &UpgradechangeKelvafirmware1Click,
      false, false},
     {Tx::MenuDesign, Tx::MenuShowDesignAid, "Showpaneldesignaid1Click", &Showpaneldesignaid1Click, false, false},

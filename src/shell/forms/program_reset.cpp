@@ -34,6 +34,7 @@
 #include "link/panel_transfer.h"
 #include "shell/forms/comm_port.h"
 #include "shell/forms/desktop.h"
+#include "shell/forms/logbook_form.h"
 #include "shell/forms/main_form.h"
 #include "shell/forms/port_dialog.h"
 
@@ -59,6 +60,7 @@ void ResetProgramState() {
   ResetDesignerModel();
   ResetPanelFile();
   ResetPanelTransfer();
+  ResetLogbookForm();
   ResetLink();
   ResetFlightItems();
   ResetEngineItems();

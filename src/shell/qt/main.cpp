@@ -6,6 +6,7 @@
 #include "hardware/host_port.h"
 #include "shell/qt/data_dir.h"
 #include "shell/qt/flight_windows.h"
+#include "shell/qt/logbook_window.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/qt_host.h"
 #include "shell/qt/qt_text.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
                                                                     ? kelva::Tx::AboutNamed
                                                                     : kelva::Tx::AboutUser));
   kelva::CreateFlightWindows(host, &form1);
+  kelva::CreateFlightLogWindow(host, &form1);
   form1.RestorePlaces();
   int result = 0;
   // A stop during the start-up messages has closed the program already.

@@ -314,16 +314,22 @@ void WriteText() {
       // that show other bytes are painted; the address register ends where
       // the byte writes would have left it.
       if (Lcd.TextColumn < kTextRowBytes && Lcd.TextRow + rows <= 256) {
-        uint8_t* shown = &g_textBytes[Lcd.TextColumn][Lcd.TextRow];
-        for (int r = 0; r < rows; ++r) {
-          const uint8_t bits = static_cast<uint8_t>(glyph[doubleHeight ? r / 2 : r] ^ invert);
-          const int py = Lcd.TextRow + r + kLcdMargin;
-          if (shown[r] == bits || py >= kPictureHeight) continue;
+        const int column = Lcd.TextColumn;
+        const int row0 = Lcd.TextRow;
+        uint8_t* shown = &g_textBytes[column][row0];
+        // Rows below the picture change nothing.
+        const int visible = rows < kPictureHeight - kLcdMargin - row0 ? rows : kPictureHeight - kLcdMargin - row0;
+        uint32_t changed = 0;
+        for (int r = 0; r < visible; ++r) {
+          uint8_t* pixel = &Lcd.TextLayer[row0 + r + kLcdMargin][8 * column + kLcdMargin];
+          const uint8_t bits = static_cast<uint8_t>(glyph[doubleHeight ? r >> 1 : r] ^ invert);
+          if (shown[r] == bits) continue;
           shown[r] = bits;
-          NoteByteChanged(Lcd.TextColumn, Lcd.TextRow + r);
-          std::memcpy(&Lcd.TextLayer[py][8 * Lcd.TextColumn + kLcdMargin], kBytePixels.pixels[bits], 8);
-          ++Lcd.Revision;
+          NoteByteChanged(column, row0 + r);
+          std::memcpy(pixel, kBytePixels.pixels[bits], 8);
+          ++changed;
         }
+        Lcd.Revision += changed;
         Lcd.LcdAddress = static_cast<uint16_t>(cell + (rows - 1) * kTextRowBytes + 1);
         if (Lcd.TextColumn < 39) ++Lcd.TextColumn;
         continue;

@@ -319,10 +319,24 @@ void WriteText() {
         uint8_t* shown = &g_textBytes[column][row0];
         // Rows below the picture change nothing.
         const int visible = rows < kPictureHeight - kLcdMargin - row0 ? rows : kPictureHeight - kLcdMargin - row0;
+        // The bytes the cell should show; a cell that shows them already (the
+        // common case) is passed over in one comparison.
+        uint8_t want[16];
+        if (doubleHeight) {
+          for (int r = 0; r < 8; ++r) want[2 * r] = want[2 * r + 1] = static_cast<uint8_t>(glyph[r] ^ invert);
+        } else {
+          for (int r = 0; r < 8; ++r) want[r] = static_cast<uint8_t>(glyph[r] ^ invert);
+        }
+        const bool same = doubleHeight ? std::memcmp(want, shown, 16) == 0 : std::memcmp(want, shown, 8) == 0;
+        if (visible == rows && same) {
+          Lcd.LcdAddress = static_cast<uint16_t>(cell + (rows - 1) * kTextRowBytes + 1);
+          if (Lcd.TextColumn < 39) ++Lcd.TextColumn;
+          continue;
+        }
         uint32_t changed = 0;
         for (int r = 0; r < visible; ++r) {
           uint8_t* pixel = &Lcd.TextLayer[row0 + r + kLcdMargin][8 * column + kLcdMargin];
-          const uint8_t bits = static_cast<uint8_t>(glyph[doubleHeight ? r >> 1 : r] ^ invert);
+          const uint8_t bits = want[r];
           if (shown[r] == bits) continue;
           shown[r] = bits;
           NoteByteChanged(column, row0 + r);

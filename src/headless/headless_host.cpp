@@ -63,13 +63,16 @@ void HeadlessHost::Step() {
   ++now_;
   if (Paced()) WaitForWallClock();
   if (lineCount_ > 0 && (paced_ || LineLookDue())) DeliverReceivedBytes();
-  for (Timer& t : timers_) {
-    if (!t.enabled || t.running || now_ < t.due) continue;
-    ++events_;
-    t.due = now_ + t.period;
-    t.running = true;
-    t.handler();
-    t.running = false;
+  if (now_ >= timersDue_) {
+    for (Timer& t : timers_) {
+      if (!t.enabled || t.running || now_ < t.due) continue;
+      ++events_;
+      t.due = now_ + t.period;
+      NoteTimersChanged();
+      t.running = true;
+      t.handler();
+      t.running = false;
+    }
   }
   if (listener_) {
     if (now_ >= listener_->NextDue()) ++events_;
@@ -106,10 +109,14 @@ void HeadlessHost::SkipQuietPasses() {
 }
 
 uint64_t HeadlessHost::NextDue() const {
-  uint64_t due = listener_ ? listener_->NextDue() : UINT64_MAX;
+  const uint64_t due = listener_ ? listener_->NextDue() : UINT64_MAX;
+  return timersDue_ < due ? timersDue_ : due;
+}
+
+void HeadlessHost::NoteTimersChanged() {
+  timersDue_ = UINT64_MAX;
   for (const Timer& t : timers_)
-    if (t.enabled && t.due < due) due = t.due;
-  return due;
+    if (t.enabled && t.due < timersDue_) timersDue_ = t.due;
 }
 
 bool HeadlessHost::Paced() {
@@ -291,6 +298,7 @@ void HeadlessHost::StatusHide() {
 
 void HeadlessHost::AddTimer(std::string name, uint32_t periodMs, void (*handler)(), bool enabled) {
   timers_.push_back(Timer{std::move(name), periodMs, handler, enabled, false, now_ + periodMs});
+  NoteTimersChanged();
 }
 
 bool HeadlessHost::SetTimerEnabled(std::string_view name, bool enabled) {
@@ -299,6 +307,7 @@ bool HeadlessHost::SetTimerEnabled(std::string_view name, bool enabled) {
     // Enabling a stopped timer starts a new period, as a window timer does.
     if (enabled && !t.enabled) t.due = now_ + t.period;
     t.enabled = enabled;
+    NoteTimersChanged();
     return true;
   }
   return false;

@@ -162,6 +162,8 @@ class HeadlessHost : public HostPort {
   void SkipQuietPasses();
   // The earliest virtual time at which a timer or the listener acts.
   uint64_t NextDue() const;
+  // The earliest due of the enabled timers again, after a change of one.
+  void NoteTimersChanged();
   bool AnswerDialog(const FileDialogRequest& request, std::string& chosen);
   void TraceWindow(HostWindow which, bool shown);
   // Something outside takes part in the run: virtual time is tied to wall
@@ -186,6 +188,7 @@ class HeadlessHost : public HostPort {
   LocalDateTime cachedTime_;
   uint64_t now_ = 0;
   std::vector<Timer> timers_;
+  uint64_t timersDue_ = UINT64_MAX;  // the earliest due of an enabled timer
   TraceWriter* trace_ = nullptr;
   PumpListener* listener_ = nullptr;
   DialogAnswer dialogAnswer_;

@@ -44,13 +44,60 @@ constexpr BytePixels kBytePixels;
 // never changed here: writes there change nothing anyway.
 uint8_t g_textBytes[kTextRowBytes][kTextMemorySize / kTextRowBytes] = {};
 
+// Text-layer generations: every change of a byte of g_textBytes counts in
+// its block of one column by eight rows, a clear in the epoch. WriteText
+// remembers, for the last call at each place, the sum of the generations of
+// the blocks it covers: while that sum and the epoch are the same, its cells
+// still show what it wrote, and the same call again changes nothing.
+constexpr int kTextBands = kTextMemorySize / kTextRowBytes / 8;  // 32
+uint32_t g_blockGeneration[kTextBands][kTextRowBytes] = {};
+uint32_t g_textEpoch = 0;
+
+inline void NoteByteChanged(int column, int row) { ++g_blockGeneration[row >> 3][column]; }
+
 void NoteTextPixel(int px, int py, uint8_t colour) {
   const int x = px - kLcdMargin;
   const int row = py - kLcdMargin;
   if (x < 0 || x >= kLcdWidth || row < 0) return;
   uint8_t& b = g_textBytes[x / 8][row];
   const uint8_t mask = static_cast<uint8_t>(0x80u >> (x % 8));
-  b = colour == kBlack ? static_cast<uint8_t>(b | mask) : static_cast<uint8_t>(b & ~mask);
+  const uint8_t now = colour == kBlack ? static_cast<uint8_t>(b | mask) : static_cast<uint8_t>(b & ~mask);
+  if (now == b) return;
+  b = now;
+  NoteByteChanged(x / 8, row);
+}
+
+// The last WriteText at a place, found by a small hash of the place.
+struct WrittenText {
+  uint8_t used = 0;
+  uint8_t column = 0;
+  uint8_t row = 0;
+  uint8_t attributes = 0;  // bit 0 double height, bit 1 inverse
+  Text40 text;
+  uint32_t epoch = 0;
+  uint32_t generations = 0;  // sum over the blocks covered
+  uint16_t endAddress = 0;   // the address register afterwards
+  uint8_t addressMoved = 0;  // a glyph was written (else the register stays)
+  uint8_t endColumn = 0;
+};
+constexpr unsigned kWrittenSlots = 512;
+WrittenText g_written[kWrittenSlots];
+
+WrittenText& WrittenSlot(int column, int row) {
+  return g_written[(static_cast<unsigned>(row) * 41u + static_cast<unsigned>(column) * 7u) % kWrittenSlots];
+}
+
+// Sum of the generations of the blocks under `count` characters from
+// `column` on (the cursor stops in the last column), rows row..row+rows-1.
+uint32_t CoveredGenerations(int column, int row, int rows, std::size_t count) {
+  const int firstBand = row >> 3;
+  const int lastBand = (row + rows - 1) >> 3;
+  int lastColumn = column + static_cast<int>(count) - 1;
+  if (lastColumn > kTextRowBytes - 1) lastColumn = kTextRowBytes - 1;
+  uint32_t sum = 0;
+  for (int band = firstBand; band <= lastBand; ++band)
+    for (int c = column; c <= lastColumn; ++c) sum += g_blockGeneration[band][c];
+  return sum;
 }
 
 bool InPicture(int px, int py) { return px >= 0 && py >= 0 && px < kPictureWidth && py < kPictureHeight; }
@@ -76,6 +123,7 @@ uint8_t PenColour() { return Lcd.PenOn == 1 ? kBlack : kWhite; }
 void ClearText() {
   std::memset(Lcd.TextLayer, kBackground, sizeof Lcd.TextLayer);
   std::memset(g_textBytes, 0, sizeof g_textBytes);
+  ++g_textEpoch;
 }
 void FillGraph(uint8_t colour) { std::memset(Lcd.GraphLayer, colour, sizeof Lcd.GraphLayer); }
 
@@ -211,6 +259,7 @@ void LcdWriteByte(uint8_t value) {
   const int py = row + kLcdMargin;
   if (py < kPictureHeight) {
     const uint8_t bits = Lcd.InverseText ? static_cast<uint8_t>(~value) : value;
+    if (g_textBytes[column][row] != bits) NoteByteChanged(column, row);
     g_textBytes[column][row] = bits;
     uint8_t* pixel = &Lcd.TextLayer[py][8 * column + kLcdMargin];
     // The half-second refresh writes mostly what is there already.
@@ -238,23 +287,63 @@ void WriteText() {
   const bool doubleHeight = Lcd.DoubleHeight != 0;
   const uint8_t invert = Lcd.InverseText ? 0xFF : 0x00;
   const int rows = doubleHeight ? 16 : 8;
+  // The half-second refresh writes mostly the same texts at the same places:
+  // a call equal to the last one at its place, whose cells nothing has
+  // changed since, would change nothing but the cursor and address.
+  const int startColumn = Lcd.TextColumn;
+  const int startRow = Lcd.TextRow;
+  const std::size_t count = Lcd.TextBuffer.size();
+  const bool remembered = startColumn < kTextRowBytes && startRow + rows <= 256 && count > 0;
+  const uint8_t attributes = static_cast<uint8_t>((doubleHeight ? 1 : 0) | (Lcd.InverseText ? 2 : 0));
+  WrittenText* slot = remembered ? &WrittenSlot(startColumn, startRow) : nullptr;
+  if (slot && slot->used && slot->column == startColumn && slot->row == startRow &&
+      slot->attributes == attributes && slot->epoch == g_textEpoch && slot->text.length == count &&
+      std::memcmp(slot->text.chars, Lcd.TextBuffer.chars, count) == 0 &&
+      slot->generations == CoveredGenerations(startColumn, startRow, rows, count)) {
+    if (slot->addressMoved) Lcd.LcdAddress = slot->endAddress;
+    Lcd.TextColumn = slot->endColumn;
+    return;
+  }
+  bool glyphWritten = false;
   for (std::size_t i = 0; i < Lcd.TextBuffer.size(); ++i) {
     const uint8_t* glyph = TextGlyph(Lcd.TextBuffer[i], doubleHeight);
     if (glyph) {
+      glyphWritten = true;
       const uint16_t cell = static_cast<uint16_t>(Lcd.TextColumn + Lcd.TextRow * kTextRowBytes);
       // Inside the text memory (no wrap round), only the rows of the cell
       // that show other bytes are painted; the address register ends where
       // the byte writes would have left it.
       if (Lcd.TextColumn < kTextRowBytes && Lcd.TextRow + rows <= 256) {
-        uint8_t* shown = &g_textBytes[Lcd.TextColumn][Lcd.TextRow];
-        for (int r = 0; r < rows; ++r) {
-          const uint8_t bits = static_cast<uint8_t>(glyph[doubleHeight ? r / 2 : r] ^ invert);
-          const int py = Lcd.TextRow + r + kLcdMargin;
-          if (shown[r] == bits || py >= kPictureHeight) continue;
-          shown[r] = bits;
-          std::memcpy(&Lcd.TextLayer[py][8 * Lcd.TextColumn + kLcdMargin], kBytePixels.pixels[bits], 8);
-          ++Lcd.Revision;
+        const int column = Lcd.TextColumn;
+        const int row0 = Lcd.TextRow;
+        uint8_t* shown = &g_textBytes[column][row0];
+        // Rows below the picture change nothing.
+        const int visible = rows < kPictureHeight - kLcdMargin - row0 ? rows : kPictureHeight - kLcdMargin - row0;
+        // The bytes the cell should show; a cell that shows them already (the
+        // common case) is passed over in one comparison.
+        uint8_t want[16];
+        if (doubleHeight) {
+          for (int r = 0; r < 8; ++r) want[2 * r] = want[2 * r + 1] = static_cast<uint8_t>(glyph[r] ^ invert);
+        } else {
+          for (int r = 0; r < 8; ++r) want[r] = static_cast<uint8_t>(glyph[r] ^ invert);
         }
+        const bool same = doubleHeight ? std::memcmp(want, shown, 16) == 0 : std::memcmp(want, shown, 8) == 0;
+        if (visible == rows && same) {
+          Lcd.LcdAddress = static_cast<uint16_t>(cell + (rows - 1) * kTextRowBytes + 1);
+          if (Lcd.TextColumn < 39) ++Lcd.TextColumn;
+          continue;
+        }
+        uint32_t changed = 0;
+        for (int r = 0; r < visible; ++r) {
+          uint8_t* pixel = &Lcd.TextLayer[row0 + r + kLcdMargin][8 * column + kLcdMargin];
+          const uint8_t bits = want[r];
+          if (shown[r] == bits) continue;
+          shown[r] = bits;
+          NoteByteChanged(column, row0 + r);
+          std::memcpy(pixel, kBytePixels.pixels[bits], 8);
+          ++changed;
+        }
+        Lcd.Revision += changed;
         Lcd.LcdAddress = static_cast<uint16_t>(cell + (rows - 1) * kTextRowBytes + 1);
         if (Lcd.TextColumn < 39) ++Lcd.TextColumn;
         continue;
@@ -274,6 +363,17 @@ void WriteText() {
     // The cursor stops in the last column: further characters overwrite it.
     if (Lcd.TextColumn < 39) ++Lcd.TextColumn;
   }
+  if (!slot) return;
+  slot->used = 1;
+  slot->column = static_cast<uint8_t>(startColumn);
+  slot->row = static_cast<uint8_t>(startRow);
+  slot->attributes = attributes;
+  slot->text = Lcd.TextBuffer;
+  slot->epoch = g_textEpoch;
+  slot->generations = CoveredGenerations(startColumn, startRow, rows, count);
+  slot->endAddress = Lcd.LcdAddress;
+  slot->addressMoved = glyphWritten ? 1 : 0;
+  slot->endColumn = Lcd.TextColumn;
 }
 
 void WriteTextAt(uint8_t column, uint8_t line, std::string_view text) {
@@ -337,6 +437,7 @@ void DrawLogo() {
         std::memcpy(row, &Lcd.TextLayer[line - 1 + kLcdMargin][kLcdMargin], kLcdWidth);
       for (int column = 0; column < kTextRowBytes; ++column)
         g_textBytes[column][line] = line == 0 ? 0 : g_textBytes[column][line - 1];
+      ++g_textEpoch;
       continue;
     }
     for (; b != 0x00; b = next()) {

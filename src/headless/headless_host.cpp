@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "headless/trace_writer.h"
+#include "link/link.h"
+#include "flight/flightgear_live.h"
 #include "shell/forms/main_form.h"
 #include "text/texts.h"
 
@@ -61,14 +63,17 @@ int Index(SerialLine line) { return static_cast<int>(line); }
 void HeadlessHost::Step() {
   ++now_;
   if (Paced()) WaitForWallClock();
-  DeliverReceivedBytes();
-  for (Timer& t : timers_) {
-    if (!t.enabled || t.running || now_ < t.due) continue;
-    ++events_;
-    t.due = now_ + t.period;
-    t.running = true;
-    t.handler();
-    t.running = false;
+  if (lineCount_ > 0 && (paced_ || LineLookDue())) DeliverReceivedBytes();
+  if (now_ >= timersDue_) {
+    for (Timer& t : timers_) {
+      if (!t.enabled || t.running || now_ < t.due) continue;
+      ++events_;
+      t.due = now_ + t.period;
+      NoteTimersChanged();
+      t.running = true;
+      t.handler();
+      t.running = false;
+    }
   }
   if (listener_) {
     if (now_ >= listener_->NextDue()) ++events_;
@@ -82,16 +87,19 @@ void HeadlessHost::PumpMessagesIdle() {
 }
 
 void HeadlessHost::SkipQuietPasses() {
-  // A pass is the application's loop from one idle pump to the next. Two
-  // passes of the same length in a row with nothing new: the loop has
-  // settled, and every further pass before the next due moment would be the
-  // same again. Skipping whole passes keeps the pumps of another kind within
-  // a pass (PumpMessages) at the same places relative to what comes due.
+  // A pass is the application's loop from one idle pump to the next. A pass
+  // as long as the one before, with nothing new, that left the loop's state
+  // as it found it: the loop has settled, and every further pass before the
+  // next due moment would be the same again. Skipping whole passes keeps the
+  // pumps of another kind within a pass (PumpMessages) at the same places
+  // relative to what comes due.
   const uint64_t pass = now_ - idleAt_[0];
-  const bool settled = events_ == idleEvents_[1] && pass == idleAt_[0] - idleAt_[1] && pass > 0;
+  const bool quiet = events_ == idleEvents_ && pass == idleAt_[0] - idleAt_[1] && pass > 0;
+  // The state is compared only after a quiet pass; it is taken at every idle
+  // pump for the next one.
+  const bool settled = quiet ? loopState_.Unchanged() : (loopState_.Take(), false);
   idleAt_[1] = idleAt_[0];
-  idleEvents_[1] = idleEvents_[0];
-  idleEvents_[0] = events_;
+  idleEvents_ = events_;
   idleAt_[0] = now_;
   if (!settled || Paced()) return;
   const uint64_t due = NextDue();
@@ -102,54 +110,85 @@ void HeadlessHost::SkipQuietPasses() {
 }
 
 uint64_t HeadlessHost::NextDue() const {
-  uint64_t due = listener_ ? listener_->NextDue() : UINT64_MAX;
+  const uint64_t due = listener_ ? listener_->NextDue() : UINT64_MAX;
+  return timersDue_ < due ? timersDue_ : due;
+}
+
+void HeadlessHost::NoteTimersChanged() {
+  timersDue_ = UINT64_MAX;
   for (const Timer& t : timers_)
-    if (t.enabled && t.due < due) due = t.due;
-  return due;
+    if (t.enabled && t.due < timersDue_) timersDue_ = t.due;
 }
 
 bool HeadlessHost::Paced() {
-  bool open = false;
-  for (const PosixSerialLine& line : lines_)
-    if (line.IsOpen() && !line.Failed()) open = true;
-  if (open && !paced_) {
+  // A request waiting for its reply (Link.SendBusy covers its sending and
+  // its waits), the update window's timers waiting for the bootloader, and
+  // the live flight feed's socket.
+  const bool outside =
+      FlightGearLiveListening() || (lineCount_ > 0 && (now_ < trafficUntil_ || Link.SendBusy != 0 || updateTimers_));
+  if (outside && !paced_) {
     // Virtual time is tied to the wall clock from here on.
     pacedWallStartNs_ = WallNs();
     pacedVirtualStart_ = now_;
   }
-  paced_ = open;
-  return open;
+  paced_ = outside;
+  return outside;
+}
+
+bool HeadlessHost::LineLookDue() {
+  const int64_t wall = WallNs();
+  if (wall < nextLookNs_) return false;
+  nextLookNs_ = wall + 1000000;
+  return true;
+}
+
+void HeadlessHost::NoteDeviceLines() {
+  lineCount_ = 0;
+  for (int i = 0; i < kSerialLineCount; ++i) {
+    const PosixSerialLine& line = lines_[i];
+    if (!line.IsOpen() || line.Failed()) continue;
+    lineFds_[lineCount_] = pollfd{line.Fd(), POLLIN, 0};
+    workingLine_[lineCount_] = i;
+    ++lineCount_;
+  }
 }
 
 void HeadlessHost::WaitForWallClock() {
   // Virtual millisecond n runs within wall time (n - 1, n] ms after the
-  // start of the pacing: it never begins before the wall clock reaches it,
-  // and bytes arriving within it end its wait at once.
+  // start of the pacing, and bytes arriving end its wait at once. Bytes
+  // that arrive in the millisecond before it begins start it at once too,
+  // so that a reply is taken as it comes rather than up to a millisecond
+  // later: virtual time is then at most that millisecond ahead.
   const int64_t end = pacedWallStartNs_ + static_cast<int64_t>(now_ - pacedVirtualStart_) * 1000000;
   const int64_t begin = end - 1000000;
+  const int64_t earliest = begin - 1000000;
   for (;;) {
     const int64_t wall = WallNs();
     if (wall >= end) return;
-    if (wall < begin) {
-      const timespec sleep{0, static_cast<long>(begin - wall)};
+    if (wall < earliest) {
+      const timespec sleep{0, static_cast<long>(earliest - wall)};
       ::nanosleep(&sleep, nullptr);
       continue;
     }
     pollfd fds[kSerialLineCount];
-    nfds_t n = 0;
-    for (const PosixSerialLine& line : lines_)
-      if (line.IsOpen() && !line.Failed()) fds[n++] = pollfd{line.Fd(), POLLIN, 0};
-    const timespec timeout{0, static_cast<long>(end - wall)};
-    if (::ppoll(fds, n, &timeout, nullptr) != 0) return;
+    for (int k = 0; k < lineCount_; ++k) fds[k] = lineFds_[k];
+    const timespec timeout{0, static_cast<long>((wall < begin ? begin : end) - wall)};
+    if (::ppoll(fds, static_cast<nfds_t>(lineCount_), &timeout, nullptr) != 0) return;
   }
 }
 
 void HeadlessHost::DeliverReceivedBytes() {
   if (receiving_) return;
-  for (int i = 0; i < kSerialLineCount; ++i) {
-    if (!receive_[i] || !SerialIsOpen(static_cast<SerialLine>(i))) continue;
-    if (SerialWaiting(static_cast<SerialLine>(i)) <= 0) continue;
+  // Only device lines receive; the list may change inside a handler.
+  int working[kSerialLineCount];
+  const int count = lineCount_;
+  for (int k = 0; k < count; ++k) working[k] = workingLine_[k];
+  for (int k = 0; k < count; ++k) {
+    const int i = working[k];
+    const long waiting = SerialWaiting(static_cast<SerialLine>(i));
+    if (waiting <= 0 || !receive_[i]) continue;
     ++events_;
+    NoteTraffic();
     receiving_ = true;
     receive_[i]();
     receiving_ = false;
@@ -165,6 +204,10 @@ bool HeadlessHost::SerialOpen(SerialLine line, const std::string& device, Serial
   } else
     ok = HostPort::SerialOpen(line, device, onReceive);
   if (ok) receive_[Index(line)] = onReceive;
+  NoteDeviceLines();
+  // A device may speak first (a streaming sensor): the line just opened gets
+  // the traffic stretch to do so.
+  if (ok && devices_) NoteTraffic();
   return ok;
 }
 
@@ -172,6 +215,7 @@ void HeadlessHost::SerialClose(SerialLine line) {
   lines_[Index(line)].Close();
   receive_[Index(line)] = nullptr;
   HostPort::SerialClose(line);
+  NoteDeviceLines();
 }
 
 bool HeadlessHost::SerialIsOpen(SerialLine line) {
@@ -179,15 +223,26 @@ bool HeadlessHost::SerialIsOpen(SerialLine line) {
 }
 
 bool HeadlessHost::SerialWrite(SerialLine line, const uint8_t* data, std::size_t size) {
-  return devices_ ? lines_[Index(line)].Write(data, size) : HostPort::SerialWrite(line, data, size);
+  if (!devices_) return HostPort::SerialWrite(line, data, size);
+  const bool ok = lines_[Index(line)].Write(data, size);
+  if (ok && size > 0) NoteTraffic();
+  if (!ok) NoteDeviceLines();
+  return ok;
 }
 
 long HeadlessHost::SerialWaiting(SerialLine line) {
-  return devices_ ? lines_[Index(line)].Waiting() : HostPort::SerialWaiting(line);
+  if (!devices_) return HostPort::SerialWaiting(line);
+  const long n = lines_[Index(line)].Waiting();
+  if (n < 0) NoteDeviceLines();
+  return n;
 }
 
 long HeadlessHost::SerialRead(SerialLine line, uint8_t* data, std::size_t max) {
-  return devices_ ? lines_[Index(line)].Read(data, max) : HostPort::SerialRead(line, data, max);
+  if (!devices_) return HostPort::SerialRead(line, data, max);
+  const long n = lines_[Index(line)].Read(data, max);
+  if (n > 0) NoteTraffic();
+  if (n < 0) NoteDeviceLines();
+  return n;
 }
 
 std::string HeadlessHost::FindUsbSerialDevice(uint16_t vendorId) {
@@ -245,6 +300,7 @@ void HeadlessHost::StatusHide() {
 
 void HeadlessHost::AddTimer(std::string name, uint32_t periodMs, void (*handler)(), bool enabled) {
   timers_.push_back(Timer{std::move(name), periodMs, handler, enabled, false, now_ + periodMs});
+  NoteTimersChanged();
 }
 
 bool HeadlessHost::SetTimerEnabled(std::string_view name, bool enabled) {
@@ -253,6 +309,7 @@ bool HeadlessHost::SetTimerEnabled(std::string_view name, bool enabled) {
     // Enabling a stopped timer starts a new period, as a window timer does.
     if (enabled && !t.enabled) t.due = now_ + t.period;
     t.enabled = enabled;
+    NoteTimersChanged();
     return true;
   }
   return false;
@@ -275,6 +332,7 @@ void HeadlessHost::ControlEnabled(std::string_view control, bool enabled) {
 }
 
 void HeadlessHost::SetUpdateTimers(bool enabled) {
+  updateTimers_ = enabled;
   SetTimerEnabled("Timer2", enabled);
   SetTimerEnabled("Timer3", enabled);
 }

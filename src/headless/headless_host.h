@@ -5,21 +5,34 @@
 // system call unless something happens, so a run goes far faster than real
 // time.
 //
-// Time jumps: an application waiting idle (PumpMessagesIdle) whose last two
-// loop passes brought nothing new would only repeat the same pass every
-// millisecond until the next timer or script step is due. The idle pump then
+// Time jumps: an application waiting idle (PumpMessagesIdle) whose last loop
+// pass brought nothing new and left the loop's state as it found it (see
+// LoopSnapshot) would only repeat the same pass every millisecond until the
+// next timer or script step is due. The idle pump then
 // skips those passes: virtual time moves on by whole passes to just before
 // that moment, and the run goes on exactly as if every millisecond had been
 // stepped (the trace is the same byte for byte). Off with SetTimeJumps(false);
-// never while a device line is open.
+// never while virtual time follows the wall clock.
 //
 // Serial lines: with serial devices in use (UseSerialDevices), ports open the
 // machine's terminal devices (a pseudo-terminal too); otherwise every port is
-// a line with nothing at its far end. While a device line is open, virtual
-// time never runs ahead of the wall clock: a pump waits on the line for the
-// rest of its millisecond, so that a real instrument can answer in time.
+// a line with nothing at its far end.
+//
+// Virtual time follows the wall clock only while the world outside the
+// program takes part in the run: a pump then waits (on the device lines) for
+// the rest of its millisecond, so that a real instrument can answer in time.
+// That is while a working device line is open and a request waits for its
+// reply, or the firmware update window waits for the bootloader, or bytes
+// came or went on a device line within the last kTrafficStretchMs of virtual
+// time (a line just opened counts as traffic); and while a live flight feed
+// listens. Otherwise an open but silent line costs nothing: virtual time
+// jumps as with no line, and the lines are looked at about once a
+// millisecond of wall time; the first byte that arrives is taken at the
+// virtual time of that look, and the pacing starts again from there.
 // Dialogs shown modally run a nested pump loop until hidden.
 #pragma once
+
+#include <poll.h>
 
 #include <cstdint>
 #include <string>
@@ -28,10 +41,19 @@
 
 #include "hardware/host_port.h"
 #include "hardware/posix_serial.h"
+#include "headless/loop_snapshot.h"
 
 namespace kelva::headless {
 
 class TraceWriter;
+
+// How long, in virtual milliseconds, traffic on a device line keeps virtual
+// time on the wall clock: longer than the gap between two records of a
+// streaming sensor (100 ms at 10 a second) and than an instrument takes to
+// start its answer, so that a conversation or a stream stays paced from its
+// first byte to its last; short enough that a finished exchange, or a port
+// that was opened and stays silent, costs a quarter of a second.
+constexpr uint64_t kTrafficStretchMs = 250;
 
 // Gets a turn at the end of every pump.
 class PumpListener {
@@ -128,6 +150,8 @@ class HeadlessHost : public HostPort {
   DialogAnswer SetDialogAnswer(DialogAnswer answer);
 
   bool LampLit() const { return lampLit_; }
+  // Virtual time follows the wall clock at the moment.
+  bool FollowsWallClock() const { return paced_; }
 
  private:
   struct Timer {
@@ -142,12 +166,23 @@ class HeadlessHost : public HostPort {
   void SkipQuietPasses();
   // The earliest virtual time at which a timer or the listener acts.
   uint64_t NextDue() const;
+  // The earliest due of the enabled timers again, after a change of one.
+  void NoteTimersChanged();
   bool AnswerDialog(const FileDialogRequest& request, std::string& chosen);
   void TraceWindow(HostWindow which, bool shown);
-  // A device line is open and working: virtual time is tied to wall time.
+  // Something outside takes part in the run: virtual time is tied to wall
+  // time (see above).
   bool Paced();
   void WaitForWallClock();
+  // Received bytes waiting on a device line go to its receive handler; a
+  // line that failed on the way stops counting as working.
   void DeliverReceivedBytes();
+  // While unpaced, the lines are looked at once a millisecond of wall time.
+  bool LineLookDue();
+  // The open, working device lines (after open, close or a failure).
+  void NoteDeviceLines();
+  // Bytes came or went on a device line now.
+  void NoteTraffic() { trafficUntil_ = now_ + kTrafficStretchMs; }
 
   std::string programFolder_;
   std::string programFile_;
@@ -157,6 +192,7 @@ class HeadlessHost : public HostPort {
   LocalDateTime cachedTime_;
   uint64_t now_ = 0;
   std::vector<Timer> timers_;
+  uint64_t timersDue_ = UINT64_MAX;  // the earliest due of an enabled timer
   TraceWriter* trace_ = nullptr;
   PumpListener* listener_ = nullptr;
   DialogAnswer dialogAnswer_;
@@ -165,12 +201,19 @@ class HeadlessHost : public HostPort {
   bool jumps_ = true;
   uint64_t events_ = 0;           // timer ticks, received bytes, listener actions
   uint64_t idleAt_[2] = {};       // virtual time at the last two idle pumps
-  uint64_t idleEvents_[2] = {};   // events_ then
+  uint64_t idleEvents_ = 0;       // events_ at the last idle pump
+  LoopSnapshot loopState_;        // the loop's state then
 
   bool devices_ = false;
   PosixSerialLine lines_[kSerialLineCount];
   SerialReceiveHandler receive_[kSerialLineCount] = {};
   bool receiving_ = false;
+  pollfd lineFds_[kSerialLineCount] = {};  // the working device lines
+  int lineCount_ = 0;
+  int workingLine_[kSerialLineCount] = {};  // their line numbers
+  uint64_t trafficUntil_ = 0;
+  int64_t nextLookNs_ = 0;
+  bool updateTimers_ = false;
   bool paced_ = false;
   int64_t pacedWallStartNs_ = 0;
   uint64_t pacedVirtualStart_ = 0;

@@ -55,7 +55,9 @@ TEST(HeadlessEdges, SignalsCloseTheRunAndItsFilesAreWritten) {
     // Removed at start: shows that the runner is up (its signal handling is
     // set up before).
     WriteText(dir / "data/RTC.ram.tmp-Zz9Yy8", "partial");
-    WriteText(dir / "script.txt", "menu Button1Click\nwait 100000\n");
+    // Long enough that the signal comes first even where nothing paces the
+    // run (a silent COM port jumps like none).
+    WriteText(dir / "script.txt", "menu Button1Click\nwait 100000000\n");
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {

@@ -144,9 +144,10 @@ TEST(LinkHeadless, TheUsbBridgeCarriesTheLinkAndItsLossIsReported) {
   EXPECT_EQ(CountStartingWith(trace, "message"), 0);
   EXPECT_GE(Mailbox.HeadingRecordsArrived, 10);  // waiting, the instrument is off
 
-  // The bridge goes away while in use.
+  // The bridge goes away while in use (streaming, so that the run follows
+  // the wall clock to the moment it goes).
   TempDir dir2;
-  auto peer2 = std::make_unique<PeerProcess>(dir2, std::vector<std::string>{});
+  auto peer2 = std::make_unique<PeerProcess>(dir2, std::vector<std::string>{"--stream", "heading", "--rate", "20"});
   ASSERT_TRUE(peer2->running());
   WriteSmIni(dir2, "[Ports]\nUSB=" + peer2->link() + "\n");
   const std::string link2 = peer2->link();

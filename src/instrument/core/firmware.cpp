@@ -1,5 +1,7 @@
 #include "instrument/core/firmware.h"
 
+#include <cstring>
+
 #include "common/little_endian.h"
 #include "hardware/clock_chip.h"
 #include "hardware/display.h"
@@ -102,6 +104,10 @@ void DecodeKeys() {
   Core.KeyCode = 0;
   Core.SecondTick = 0;
   uint8_t port = SampleKeyPort();
+  // Every key up, known to be up, and no debounce running: nothing to
+  // decode (the pass of an idle instrument).
+  static constexpr uint8_t kAllReleased[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  if (port == 0xFF && Core.KeyQuiet == 0 && std::memcmp(Core.KeyReleased, kAllReleased, 8) == 0) return;
   for (int key : kRepeatingKeys) {
     uint8_t code = static_cast<uint8_t>(key + 1);
     bool up = (port >> key) & 1;

@@ -1,0 +1,30 @@
+// A copy of the state that the application's idle loop steers by (its
+// flags and counters, the key port, the display's revision), so that the
+// headless host can tell that a loop pass left it as it found it: a pass
+// that brought nothing new and changed none of it would be repeated exactly
+// by every further pass until something comes due. Kept small on purpose:
+// it is compared at every idle pump of a quiet loop.
+#pragma once
+
+#include <cstdint>
+
+#include "hardware/key_port.h"
+#include "instrument/core/firmware.h"
+
+namespace kelva::headless {
+
+class LoopSnapshot {
+ public:
+  // Takes the state as it is now.
+  void Take();
+  // The state is the same as when last taken; takes it when it is not.
+  bool Unchanged();
+
+ private:
+  CoreState core_;
+  KeyPortState keys_;
+  uint32_t revision_ = 0;
+  bool taken_ = false;
+};
+
+}  // namespace kelva::headless

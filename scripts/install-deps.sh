@@ -13,6 +13,14 @@ packages=(
   xvfb xdotool imagemagick python3
   # The fuzz targets: clang and its libFuzzer and sanitizer runtimes.
   clang libclang-rt-14-dev
+  # Qt's own French texts for the French edition.
+  qt6-translations-l10n
+  # Window placement under a real window manager.
+  openbox x11-utils
+  # The package and the files made for other programs, checked by their own
+  # tools: the .deb (lintian), AppStream metadata, desktop entries, XML, the
+  # MIME type database and manual pages.
+  lintian appstream desktop-file-utils libxml2-utils shared-mime-info man-db file
 )
 
 missing=()

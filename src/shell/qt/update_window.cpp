@@ -1,5 +1,6 @@
 #include "shell/qt/update_window.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,7 +12,7 @@
 namespace kelva {
 
 TForm7::TForm7(QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QWidget(owner, Qt::Tool),
       pm_(new QPlainTextEdit(this)),
       gauge1_(new QProgressBar(this)),
       button1_(new QPushButton(QtText(Tx::UpdateButton1), this)),
@@ -74,6 +75,14 @@ void TForm7::TakeState() {
 void TForm7::showEvent(QShowEvent* event) {
   TakeState();
   QWidget::showEvent(event);
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 TForm7* CreateUpdateWindow(QtHost& host, QWidget* owner) {

@@ -121,7 +121,7 @@ def check_programs(root, kelva_pack):
             if stripped:
                 fail("%s was stripped (its container would be gone)" % program)
             listing = run([kelva_pack, "--list", path])
-            if listing.returncode != 0 or "HTRSW" not in listing.stdout and "firmware" not in listing.stdout.lower():
+            if listing.returncode != 0 or "container at" not in listing.stdout:
                 fail("%s carries no container: %s %s" % (program, listing.stdout, listing.stderr))
         dynamic = run(["readelf", "-d", "-W", path]).stdout
         segments = run(["readelf", "-l", "-W", path]).stdout

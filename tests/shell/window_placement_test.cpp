@@ -2,6 +2,7 @@
 // screen's available area, clear of each other; tool windows of the main
 // window; a place of their own (sm.ini, the user's move) kept. Also where file
 // dialogs start, and the status bar after panel files.
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QScreen>

@@ -152,7 +152,12 @@ def check_places_come_back(session, args, data):
         write_ini(os.path.join(data, "sm.ini"), "Zoom=1\nForm1=%d,%d,615,426\n" % (x, y))
         for start_number in (1, 2, 3):
             main = start(session, args, data)
+            # The window is framed a moment after it shows; then it stays.
+            deadline = time.monotonic() + 5
             frame = session.frame(main)
+            while (frame[0], frame[1]) != (x, y) and time.monotonic() < deadline:
+                time.sleep(0.1)
+                frame = session.frame(main)
             client = session.client(main)
             if (frame[0], frame[1]) != (x, y):
                 raise Failure("%s, start %d: the frame is at %d,%d, not %d,%d" %

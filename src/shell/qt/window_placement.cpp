@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QTimer>
+#include <memory>
 
 namespace kelva {
 namespace {
@@ -68,19 +69,31 @@ QRect FrameOnScreen(const QWidget* window) {
 
 void MoveFrameOnceShown(QWidget* window, const QPoint& frameAt) {
   // Before its first showing a window's frame is not known: X11 window
-  // managers then put the client area at the place asked for. Once the frame
-  // is there (margins known), the window is moved so that the frame is.
-  auto* tries = new int(0);
+  // managers then put the client area at the place asked for. Once the
+  // window is framed (margins known), it is moved so that the frame is there,
+  // and watched a little longer, as the window manager may still move it.
+  struct Watch {
+    int ticks = 0;
+    int settled = 0;
+  };
+  auto watch = std::make_shared<Watch>();
   auto* timer = new QTimer(window);
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, window, [window, frameAt, timer, tries] {
-    const bool framed = window->isVisible() && window->windowHandle() &&
+  timer->setInterval(40);
+  QObject::connect(timer, &QTimer::timeout, window, [window, frameAt, timer, watch] {
+    const bool framed = window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed() &&
                         !window->windowHandle()->frameMargins().isNull();
-    if (!framed && ++*tries < 50) return;
-    timer->stop();
-    timer->deleteLater();
-    delete tries;
-    if (framed && FrameOnScreen(window).topLeft() != frameAt) window->move(frameAt);
+    if (framed) {
+      if (FrameOnScreen(window).topLeft() != frameAt) {
+        window->move(frameAt);
+        watch->settled = 0;
+      } else {
+        ++watch->settled;
+      }
+    }
+    if (watch->settled >= 5 || ++watch->ticks >= 75) {
+      timer->stop();
+      timer->deleteLater();
+    }
   });
   timer->start();
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ccache
-  qt6-base-dev qt6-serialport-dev
+  qt6-base-dev qt6-serialport-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev
   fp-compiler

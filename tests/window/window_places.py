@@ -186,7 +186,8 @@ def check_zoom_fits(session, args, data):
 
 
 def check_tool_windows(session, args, data):
-    write_ini(os.path.join(data, "sm.ini"), "Zoom=2\nForm1=20,20,1230,842\n")
+    # At 1x there is room beside the main window for both.
+    write_ini(os.path.join(data, "sm.ini"), "Zoom=1\nForm1=20,20,615,426\n")
     main = start(session, args, data)
     main_frame = session.frame(main)
     # Switched on, then the engine data unit's window and the designer.

@@ -5,7 +5,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace kelva {
 namespace {
@@ -45,6 +48,25 @@ bool SlideAlong(QRect rect, const QPoint& step, const QRect& available, const QL
   return false;
 }
 
+// The client area's corner on the screen. Under X11 the X server is asked:
+// while the window manager frames and places a new window, Qt's own idea of
+// it can still be the place it asked for.
+QPoint ClientOnScreen(const QWidget* window) {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 && x11->connection()) {
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto cookie = xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window->winId()), root, 0, 0);
+    if (xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(connection, cookie, nullptr)) {
+      const qreal ratio = window->devicePixelRatioF();
+      const QPoint at(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
+      std::free(reply);
+      return at;
+    }
+  }
+  return window->geometry().topLeft();
+}
+
 QWidget* MainWindowOf(QWidget* window) {
   QWidget* parent = window->parentWidget();
   return parent ? parent->window() : nullptr;
@@ -64,7 +86,7 @@ QSize ExpectedFrameSize(QWidget* window, QWidget* main) {
 QRect FrameOnScreen(const QWidget* window) {
   if (!window->isVisible() || !window->windowHandle()) return window->frameGeometry();
   const QMargins frame = window->windowHandle()->frameMargins();
-  return QRect(window->geometry().topLeft() - QPoint(frame.left(), frame.top()), window->size().grownBy(frame));
+  return QRect(ClientOnScreen(window) - QPoint(frame.left(), frame.top()), window->size().grownBy(frame));
 }
 
 void MoveFrameOnceShown(QWidget* window, const QPoint& frameAt) {
@@ -84,6 +106,9 @@ void MoveFrameOnceShown(QWidget* window, const QPoint& frameAt) {
                         !window->windowHandle()->frameMargins().isNull();
     if (framed) {
       if (FrameOnScreen(window).topLeft() != frameAt) {
+        // Qt may believe the window is there already, and a move to where
+        // it believes it is does nothing: a step aside first.
+        window->move(frameAt + QPoint(1, 0));
         window->move(frameAt);
         watch->settled = 0;
       } else {

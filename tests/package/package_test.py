@@ -222,8 +222,9 @@ def main():
         print("notice: cpack or dpkg-deb is missing; the package test is skipped")
         return 1 if os.environ.get("CI") else SKIP
     with tempfile.TemporaryDirectory(prefix="kelva-package-") as work:
-        result = run(["cpack", "-G", "DEB", "-B", work, "--config", os.path.join(args.build, "CPackConfig.cmake")],
-                     cwd=args.build)
+        build = os.path.abspath(args.build)
+        result = run(["cpack", "-G", "DEB", "-B", work, "--config", os.path.join(build, "CPackConfig.cmake")],
+                     cwd=build)
         debs = glob.glob(os.path.join(work, "*.deb"))
         if result.returncode != 0 or len(debs) != 1:
             print(result.stdout + result.stderr)

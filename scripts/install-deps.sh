@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ccache
-  qt6-base-dev qt6-serialport-dev
+  qt6-base-dev qt6-serialport-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev
   fp-compiler
@@ -16,6 +16,14 @@ packages=(
   libxml2-utils desktop-file-utils appstream
   # The fuzz targets: clang and its libFuzzer and sanitizer runtimes.
   clang libclang-rt-14-dev
+  # Qt's own French texts for the French edition.
+  qt6-translations-l10n
+  # Window placement under a real window manager.
+  openbox x11-utils
+  # The package and the files made for other programs, checked by their own
+  # tools: the .deb (lintian), AppStream metadata, desktop entries, XML, the
+  # MIME type database and manual pages.
+  lintian appstream desktop-file-utils libxml2-utils shared-mime-info man-db file
 )
 
 missing=()

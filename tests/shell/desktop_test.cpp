@@ -3,7 +3,10 @@
 // window places kept in sm.ini.
 #include <QAction>
 #include <QApplication>
+#include <QActionGroup>
 #include <QClipboard>
+#include <QDialog>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -212,13 +215,70 @@ class DesktopTest : public QObject, public testing::ShellRun {
     QCOMPARE(field("StatusInstrument"), QStringLiteral("Instrument off"));
     QCOMPARE(field("StatusEngineUnit"), QStringLiteral("KORU X D off"));
     QCOMPARE(field("StatusAttitude"), QStringLiteral("No NV-6rt"));
-    QVERIFY(!form_->MenuAction("Button1Click")->isChecked());
+    // Switching on is an entry, not a toggle: it cannot be switched off.
+    QVERIFY(!form_->MenuAction("Button1Click")->isCheckable());
+    QVERIFY(form_->MenuAction("Button1Click")->isEnabled());
     Form3Button1Click();
     QTRY_COMPARE(field("StatusEngineUnit"), QStringLiteral("KORU X D on"));
-    // The key help stays in the Help menu.
+  }
+
+  void keysShowAsATable() {
+    CreateMainWindow();
+    ShowMainWindow();
     TriggerMenu("Keys1Click");
-    QTRY_COMPARE(host_->messages.size(), size_t{1});
-    QCOMPARE(QString::fromStdString(host_->messages[0]), TextOf(Tx::KeysHelp));
+    QDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = form_->findChild<QDialog*>("KeysDialog")) && dialog->isVisible());
+    QVERIFY(host_->messages.empty());
+    auto* table = dialog->findChild<QTableWidget*>("KeysTable");
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 8);
+    struct Row {
+      int tag;
+      Tx name;
+      const char* keys;
+    };
+    const Row rows[] = {{0, Tx::KeysRowMenu, "F1, M"},       {1, Tx::KeysRowSelect, "F2, Return, Enter"},
+                        {2, Tx::KeysRowNext, "F3, Down"},    {3, Tx::KeysRowPrev, "F4, Up"},
+                        {4, Tx::KeysRowPlus, "F5, +"},       {5, Tx::KeysRowMinus, "F6, -"},
+                        {6, Tx::KeysRowContrastDown, "F7"}, {7, Tx::KeysRowContrastUp, "F8"}};
+    for (const Row& row : rows) {
+      QCOMPARE(table->item(row.tag, 0)->text(), TextOf(row.name));
+      QCOMPARE(table->item(row.tag, 1)->text(), QString::fromLatin1(row.keys));
+    }
+    // Every row shows without scrolling, every text whole.
+    for (int row = 0; row < 8; ++row) {
+      QVERIFY(table->visualItemRect(table->item(row, 1)).bottom() < table->viewport()->height());
+      for (int column = 0; column < 2; ++column)
+        QVERIFY(table->fontMetrics().horizontalAdvance(table->item(row, column)->text()) <=
+                table->columnWidth(column));
+    }
+    // Asked again, the same dialog comes up.
+    TriggerMenu("Keys1Click");
+    QTRY_COMPARE(form_->findChildren<QDialog*>("KeysDialog").size(), qsizetype{1});
+  }
+
+  void zoomEntriesAreOneChoiceOfWhatFits() {
+    CreateMainWindow();
+    ShowMainWindow();
+    form_->RestorePlaces();
+    const QRect area = form_->screen()->availableGeometry();
+    const QSize chrome = form_->frameGeometry().size() - QSize(kClientWidth, kClientHeight) * Desktop.Zoom;
+    for (int zoom = kMinZoom; zoom <= kMaxZoom; ++zoom) {
+      QAction* entry = form_->MenuAction(QByteArray("Zoom" + QByteArray::number(zoom) + "1Click").constData());
+      QVERIFY(entry->actionGroup() && entry->actionGroup()->isExclusive());
+      const bool fits = zoom == kMinZoom || (kClientWidth * zoom + chrome.width() <= area.width() &&
+                                             kClientHeight * zoom + chrome.height() <= area.height());
+      QCOMPARE(entry->isEnabled(), fits);
+      if (!fits) continue;
+      entry->trigger();
+      QTRY_COMPARE(Desktop.Zoom, zoom);
+      QVERIFY(entry->isChecked());
+      QTRY_VERIFY2(area.contains(form_->frameGeometry()), qPrintable(QStringLiteral("zoom %1").arg(zoom)));
+    }
+    // Zoom in stops at the largest that fits.
+    for (int i = 0; i < kMaxZoom; ++i) Zoomin1Click();
+    QVERIFY(area.contains(form_->frameGeometry()));
+    QVERIFY(!form_->MenuAction("Zoomin1Click")->isEnabled());
   }
 
   void aboutNamesTheFolderAndTheInstrument() {
@@ -249,12 +309,12 @@ class DesktopTest : public QObject, public testing::ShellRun {
     SensorWindows windows = CreateSensorWindows(*host_, form_.get());
     windows.form4->show();
     windows.form4->move(123, 77);
-    SetZoom(3);
+    SetZoom(2);
     form_->close();
     QVERIFY(MainForm.Closed);
     const QByteArray ini = ReadAll(dataDir_->filePath("sm.ini"));
     QVERIFY2(ini.startsWith("; mine\r\n[settings]\r\nSlider1=100\r\n"), ini.constData());
-    QVERIFY2(ini.contains("[Windows]\r\nZoom=3\r\n"), ini.constData());
+    QVERIFY2(ini.contains("[Windows]\r\nZoom=2\r\n"), ini.constData());
     QVERIFY2(ini.contains("Form4=123,77,"), ini.constData());
     EndRun();
 
@@ -262,9 +322,20 @@ class DesktopTest : public QObject, public testing::ShellRun {
     CreateMainWindow();
     windows = CreateSensorWindows(*host_, form_.get());
     form_->RestorePlaces();
-    QCOMPARE(Desktop.Zoom, 3);
+    QCOMPARE(Desktop.Zoom, 2);
     QCOMPARE(windows.form4->pos(), QPoint(123, 77));
-    QCOMPARE(form_->Image2()->width(), kPictureWidth * 3);
+    QCOMPARE(form_->Image2()->width(), kPictureWidth * 2);
+    EndRun();
+
+    // A zoom kept from a larger screen comes down to one that fits this
+    // 1600 x 1200 screen (3x is 1845 pixels wide); a frame above the screen's
+    // top comes down onto it.
+    WriteDataFile("sm.ini", "[Windows]\r\nZoom=4\r\nForm1=10,-30,2460,1742\r\n");
+    ResetProgramState();
+    CreateMainWindow();
+    form_->RestorePlaces();
+    QCOMPARE(Desktop.Zoom, 2);
+    QCOMPARE(form_->pos(), QPoint(10, 0));
     EndRun();
 
     // A place off every screen comes back onto one.

@@ -3,6 +3,11 @@
 // fits its control, however the translation's length came out.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -11,6 +16,7 @@
 
 #include "shell/qt/flight_windows.h"
 #include "shell/qt/main_window.h"
+#include "shell/qt/qt_translation.h"
 #include "shell/qt/sensor_windows.h"
 #include "shell_test_support.h"
 // moc cannot follow the text table's generated enum; the compiler reads it.
@@ -52,6 +58,61 @@ class FrenchWindowsTest : public QObject, public testing::ShellRun {
     QVERIFY2(titles.contains(French(Tx::MenuSimulate)), qPrintable(titles.join(QLatin1Char(','))));
     QVERIFY(!titles.contains(QStringLiteral("&File")));
     QCOMPARE(French(Tx::MenuFile), QStringLiteral("&Fich"));
+  }
+
+  // Qt's own texts (file dialogs, message box buttons) are French too.
+  void qtsOwnDialogTextsAreFrench() {
+    QVERIFY2(LoadQtTranslation(QCoreApplication::instance()), "qtbase_fr.qm (qt6-translations-l10n) is missing");
+    QCOMPARE(DesktopFileName(), QStringLiteral("kelvamqt-fr"));
+    struct Case {
+      QDialogButtonBox::StandardButton button;
+      const char* french;
+    };
+    const Case cases[] = {{QDialogButtonBox::Cancel, "Annuler"},
+                          {QDialogButtonBox::Yes, "Oui"},
+                          {QDialogButtonBox::No, "Non"},
+                          {QDialogButtonBox::Close, "Fermer"}};
+    QDialogButtonBox box;
+    for (const Case& c : cases) {
+      box.setStandardButtons(c.button);
+      // The access key's '&' is shown where the platform uses them.
+      QCOMPARE(box.button(c.button)->text().remove(QLatin1Char('&')), QString::fromUtf8(c.french));
+    }
+    // The file dialog the program opens (Qt's own, as on a desktop without
+    // a platform dialog).
+    QFileDialog dialog(nullptr, French(Tx::PanelFileLoadTitle), QDir::homePath(), QStringLiteral("*.pcf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    auto* fileNameLabel = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    auto* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    QVERIFY(fileNameLabel && lookIn);
+    QVERIFY2(!fileNameLabel->text().contains(QStringLiteral("name"), Qt::CaseInsensitive),
+             qPrintable(fileNameLabel->text()));
+    QVERIFY2(lookIn->text().contains(QStringLiteral("Voir dans")) || lookIn->text().contains(QStringLiteral("dans")),
+             qPrintable(lookIn->text()));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QVERIFY(buttons);
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));
+  }
+
+  // The engine data unit's values fit beside their sliders at every position,
+  // in the units of the French edition ("tr/min").
+  void engineUnitValuesFitAtEveryPosition() {
+    CreateMainWindow();
+    SensorWindows windows = CreateSensorWindows(*host_, form_.get());
+    windows.form3->show();
+    QVERIFY(QTest::qWaitForWindowExposed(windows.form3));
+    QStringList clipped;
+    for (int n = 1; n <= TForm3::kSliderCount; ++n) {
+      QScrollBar* bar = windows.form3->ScrollBar(n);
+      QLabel* value = windows.form3->ValueLabel(n);
+      for (int position = bar->minimum(); position <= bar->maximum(); position += qMax(1, bar->maximum() / 300)) {
+        bar->setValue(position);
+        if (TextWidth(value, value->text()) > value->contentsRect().width())
+          clipped << QStringLiteral("ScrollBar%1 at %2: %3").arg(n).arg(position).arg(value->text());
+      }
+    }
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.mid(0, 10).join(QLatin1Char('\n'))));
   }
 
   // Every window the program makes, shown once: no text runs past its control.

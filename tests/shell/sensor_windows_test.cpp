@@ -79,11 +79,11 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     QCOMPARE(order, QStringList({"Form3", "Form4", "Form5"}));
 
     QCOMPARE(windows_.form3->windowTitle(), QStringLiteral("Simulated KORU X model D"));
-    QCOMPARE(windows_.form3->size(), QSize(624, 464));
+    QCOMPARE(windows_.form3->size(), QSize(699, 464));
     QCOMPARE(windows_.form4->windowTitle(), QStringLiteral("Simulated pressure sensors"));
     QCOMPARE(windows_.form4->size(), QSize(302, 334));
     QCOMPARE(windows_.form5->windowTitle(), QStringLiteral("NV6rt simulator"));
-    QCOMPARE(windows_.form5->size(), QSize(212, 314));
+    QCOMPARE(windows_.form5->size(), QSize(266, 314));
     for (SensorWindow* window : {static_cast<SensorWindow*>(windows_.form3), static_cast<SensorWindow*>(windows_.form4),
                                  static_cast<SensorWindow*>(windows_.form5)})
       QCOMPARE(window->minimumSize(), window->maximumSize());  // fixed size
@@ -106,7 +106,7 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
         "EGT/CHT TC 5", "EGT/CHT TC 6",  "EGT/CHT TC 7",  "EGT/CHT TC 8",
         "EGT/CHT TC 9", "EGT/CHT TC 10", "EGT/CHT TC 11", "EGT/CHT TC 12",
         "Rotax 912 CHT or H2O or FP", "Rotax 912 CHT or Carb Ice", "Oil temperature", "Oil pressure",
-        "Fuel flow", "Fuel level  1", "Fuel level 2 or FP", "Rev counter", "Manifold pressure"};
+        "Fuel flow", "Fuel level  1", "Fuel level 2 or FP", "Rev counter (right: slower)", "Manifold pressure"};
     for (int n = 1; n <= 21; ++n) {
       const int max = n <= 12 ? 1200 : (n == 17 ? 255 : 4095);
       const QString name = QStringLiteral("ScrollBar%1").arg(n);
@@ -138,6 +138,8 @@ class SensorWindowsTest : public QObject, public testing::ShellRun {
     QCOMPARE(bar->maximum(), maximum);
     QCOMPARE(bar->orientation(), vertical ? Qt::Vertical : Qt::Horizontal);
     QVERIFY(!bar->invertedAppearance());  // vertical: the minimum at the top
+    // Room for the range: at least 200 pixels of slider.
+    QVERIFY2((vertical ? bar->height() : bar->width()) >= 200, qPrintable(name));
     auto* caption = form->findChild<QLabel*>(name + QStringLiteral("Label"));
     QVERIFY(caption);
     QCOMPARE(caption->text(), label);

@@ -31,6 +31,17 @@ class UpdateWindowTest : public QObject, public ShellRun {
     QVERIFY(!form_->Timer2()->isActive());
   }
 
+  void escapeClosesTheWindow() {
+    CreateMainWindow();
+    ShowMainWindow();
+    Updater.FirmwarePresent = 1;  // as with a container in the program file
+    TriggerMenu(QStringLiteral("UpgradechangeKelvafirmware1Click"));
+    TForm7* form7 = form_->Form7();
+    QTRY_VERIFY(form7->isVisible());
+    QTest::keyClick(form7, Qt::Key_Escape);
+    QTRY_VERIFY(!form7->isVisible());
+  }
+
   void theWindowShowsTheInstructionsAndFollowsTheUpdate() {
     CreateMainWindow();
     ShowMainWindow();

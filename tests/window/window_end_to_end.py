@@ -347,7 +347,9 @@ def run(args, work, session):
     before = lcd_pixels(session.shot(main, "2-before-slider"), lcd)[0]
 
     # The static pressure slider a few page steps on: the altitude changes.
-    session.keys(main, "alt+s", "Down", "Return")
+    # The switch-on entry is greyed while the instrument runs: the first entry
+    # taken is the pressure sensors' window.
+    session.keys(main, "alt+s", "Return")
     pressure = session.find_window(PRESSURE_TITLE)
     session.keys(pressure, *(["Next"] * STATIC_PAGES), pause=0.1)
     moved = time.monotonic()

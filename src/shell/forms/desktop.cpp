@@ -39,6 +39,7 @@ void ResetDesktop() {
 
 void SetZoom(int zoom) {
   if (zoom < kMinZoom) zoom = kMinZoom;
+  if (zoom > Desktop.MaxZoom) zoom = Desktop.MaxZoom;
   if (zoom > kMaxZoom) zoom = kMaxZoom;
   if (zoom == Desktop.Zoom) return;
   Desktop.Zoom = zoom;
@@ -103,7 +104,12 @@ void Zoom41Click() { SetZoom(4); }
 void Zoomin1Click() { SetZoom(Desktop.Zoom + 1); }
 void Zoomout1Click() { SetZoom(Desktop.Zoom - 1); }
 
-void Keys1Click() { Host().ShowMessage(Text(Tx::KeysHelp)); }
+void Keys1Click() {
+  if (Desktop.Hooks.showKeys)
+    Desktop.Hooks.showKeys();
+  else
+    Host().ShowMessage(Text(Tx::KeysHelp));
+}
 
 void About1Click() { Host().ShowMessage(AboutText()); }
 

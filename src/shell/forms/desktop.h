@@ -16,10 +16,13 @@ struct DesktopHooks {
   void (*copyLcdPicture)() = nullptr;    // puts the LCD picture on the clipboard
   void (*closeMainWindow)() = nullptr;   // the normal close of the program
   void (*statusChanged)() = nullptr;     // Desktop.Status has a new text
+  void (*showKeys)() = nullptr;          // shows the table of keys
 };
 
 struct DesktopState {
   int Zoom = kMinZoom;
+  // The largest zoom whose window fits the screen (the window program tells).
+  int MaxZoom = kMaxZoom;
   // How the data folder was chosen, for About ("" when not told).
   std::string DataFolderNote;
   // The last short result for the status bar.

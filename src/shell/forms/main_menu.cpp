@@ -117,7 +117,11 @@ void Savepanellayout1Click() {
   uint8_t file[kPanelFileSize];
   BuildPanelFile(file);
   // Written whole or not at all: a failed write leaves an older file as it was.
-  if (!Host().WriteFile(path, file, sizeof file)) ReportFileError(path);
+  if (!Host().WriteFile(path, file, sizeof file)) {
+    ReportFileError(path);
+    return;
+  }
+  ShowStatus(std::string(Text(Tx::StatusPanelSaved)) + path);
 }
 
 void Loadpanellayout1Click() {
@@ -125,12 +129,21 @@ void Loadpanellayout1Click() {
   std::string path;
   if (!Host().AskOpenFileName(PanelDialog(Tx::PanelFileLoadTitle, true), path)) return;
   RememberFolder(path);
+  LoadPanelFromFile(path);
+}
+
+bool LoadPanelFromFile(const std::string& path) {
+  if (!CheckRunning()) return false;
   std::vector<uint8_t> data;
   if (!Host().ReadFile(path, kPanelFileSize, data)) {
     ReportFileError(path);
-    return;
+    return false;
   }
-  if (ApplyPanelFile(data.data(), data.size())) FullRedraw();
+  if (!ApplyPanelFile(data.data(), data.size())) return false;
+  FullRedraw();
+  DesignerTablesChanged();
+  ShowStatus(std::string(Text(Tx::StatusPanelLoaded)) + path);
+  return true;
 }
 
 void DownloadpaneltoKelva1Click() {

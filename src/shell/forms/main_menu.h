@@ -4,6 +4,7 @@
 // handler here by its name.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "text/texts.h"
@@ -35,6 +36,9 @@ const MainMenuEntry* FindMainMenuEntry(std::string_view handler);
 // start in the folder chosen last.
 void Savepanellayout1Click();
 void Loadpanellayout1Click();
+// Loads the panel file at path into the running instrument (a file opened
+// from the file manager); says what went wrong and returns false otherwise.
+bool LoadPanelFromFile(const std::string& path);
 
 // "&Download panel to Kelva" and "&Upload panel from Kelva" of the Connect
 // menu: the panel transfers with a real instrument over the link, when the

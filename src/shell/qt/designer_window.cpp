@@ -106,7 +106,7 @@ void SetText(QLineEdit* edit, const DesignerEditText& text) {
 }  // namespace
 
 TForm8::TForm8(QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QWidget(owner, Qt::Tool),
       listBox1_(new QListWidget(this)),
       radioGroup1_(new QGroupBox(QtText(Tx::DesignerUsageCaption), this)),
       radioChoices_(new QButtonGroup(this)),

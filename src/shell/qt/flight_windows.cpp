@@ -33,7 +33,7 @@ QString Clock(double seconds) {
 }  // namespace
 
 FlightReplayWindow::FlightReplayWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QWidget(owner, Qt::Tool),
       file_(new QLabel(this)),
       time_(new QLabel(this)),
       skipped_(new QLabel(this)),
@@ -117,7 +117,7 @@ void FlightReplayWindow::hideEvent(QHideEvent* event) {
 }
 
 FlightGearWindow::FlightGearWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window), status_(new QLabel(this)), counts_(new QLabel(this)), poll_(new QTimer(this)) {
+    : QWidget(owner, Qt::Tool), status_(new QLabel(this)), counts_(new QLabel(this)), poll_(new QTimer(this)) {
   setObjectName(QStringLiteral("FlightGearLive"));
   setWindowTitle(QtText(Tx::LiveCaption));
   status_->setObjectName(QStringLiteral("StatusLabel"));

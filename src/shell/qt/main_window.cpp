@@ -4,7 +4,10 @@
 #include "link/link.h"
 #include "shell/qt/update_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QDialog>
+#include <QWindow>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -29,11 +32,13 @@
 #include "shell/forms/sensor_forms.h"
 #include "shell/qt/bezel_controls.h"
 #include "shell/qt/designer_window.h"
+#include "shell/qt/keys_dialog.h"
 #include "shell/qt/lcd_view.h"
 #include "shell/qt/port_dialog.h"
 #include "shell/qt/qt_host.h"
 #include "shell/qt/qt_text.h"
 #include "shell/qt/view_ram_window.h"
+#include "shell/qt/window_placement.h"
 
 namespace kelva {
 namespace {
@@ -80,12 +85,7 @@ constexpr MenuShortcut kMenuShortcuts[] = {
 const char* const kZoomHandlers[kMaxZoom] = {"Zoom11Click", "Zoom21Click", "Zoom31Click", "Zoom41Click"};
 
 // "Keys: F1, M": the keyboard keys of a bezel key.
-QString KeyToolTip(int tag) {
-  QStringList keys;
-  for (const KeyBinding& binding : kKeyBindings)
-    if (binding.tag == tag) keys << QKeySequence(binding.qtKey).toString(QKeySequence::NativeText);
-  return QtText(Tx::KeyTipPrefix) + keys.join(QStringLiteral(", "));
-}
+QString KeyToolTip(int tag) { return QtText(Tx::KeyTipPrefix) + KeyboardKeysText(tag); }
 
 // The window whose hooks the desktop entries call.
 TForm1* g_mainWindow = nullptr;
@@ -97,6 +97,13 @@ QString TopMenuObjectName(Tx menu) {
 }
 
 }  // namespace
+
+QString KeyboardKeysText(int tag) {
+  QStringList keys;
+  for (const KeyBinding& binding : kKeyBindings)
+    if (binding.tag == tag) keys << QKeySequence(binding.qtKey).toString(QKeySequence::NativeText);
+  return keys.join(QStringLiteral(", "));
+}
 
 int KeyTagForQtKey(int qtKey) {
   for (const KeyBinding& binding : kKeyBindings)
@@ -214,6 +221,14 @@ TForm1::TForm1(QtHost& host) : client_(new QWidget(this)) {
   Desktop.Hooks.statusChanged = [] {
     if (g_mainWindow) g_mainWindow->statusMessage_->setText(ToQString(Desktop.Status));
   };
+  Desktop.Hooks.showKeys = [] {
+    if (!g_mainWindow) return;
+    QDialog* keys = g_mainWindow->findChild<QDialog*>(QStringLiteral("KeysDialog"));
+    if (!keys) keys = CreateKeysDialog(g_mainWindow);
+    keys->show();
+    keys->raise();
+    keys->activateWindow();
+  };
   ApplyZoom();
   RefreshStatus();
   client_->setFocus();
@@ -230,6 +245,53 @@ QAction* TForm1::MenuAction(const char* handler) const {
   return findChild<QAction*>(QString::fromLatin1(handler));
 }
 
+QSize TForm1::ChromeSize() const {
+  // Menu bar and status bar around the client area, plus the window
+  // manager's frame (known once the window has been shown).
+  QSize chrome = sizeHint() - client_->size();
+  if (isVisible()) chrome += FrameOnScreen(this).size() - size();
+  return chrome;
+}
+
+QRect TForm1::AvailableArea() const {
+  const QScreen* on = isVisible() ? screen() : nullptr;
+  if (!on) on = QGuiApplication::screenAt(frameGeometry().center());
+  if (!on) on = QGuiApplication::primaryScreen();
+  return on ? on->availableGeometry() : QRect();
+}
+
+int TForm1::LargestZoomThatFits() const {
+  const QRect area = AvailableArea();
+  if (area.isEmpty()) return kMaxZoom;
+  const QSize chrome = ChromeSize();
+  int fits = kMinZoom;
+  for (int z = kMinZoom + 1; z <= kMaxZoom; ++z)
+    if (kClientWidth * z + chrome.width() <= area.width() && kClientHeight * z + chrome.height() <= area.height())
+      fits = z;
+  return fits;
+}
+
+void TForm1::OfferZoomsThatFit() {
+  Desktop.MaxZoom = LargestZoomThatFits();
+  for (int z = kMinZoom; z <= kMaxZoom; ++z)
+    if (QAction* action = MenuAction(kZoomHandlers[z - 1])) action->setEnabled(z <= Desktop.MaxZoom);
+  if (QAction* in = MenuAction("Zoomin1Click")) in->setEnabled(Desktop.Zoom < Desktop.MaxZoom);
+  // A zoom chosen on a larger screen comes down to one that fits.
+  if (Desktop.Zoom > Desktop.MaxZoom) SetZoom(Desktop.MaxZoom);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (restoredFrameAt_) {
+    MoveFrameOnceShown(this, *restoredFrameAt_);
+    restoredFrameAt_.reset();
+  }
+  if (!screenWatched_ && windowHandle()) {
+    screenWatched_ = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { OfferZoomsThatFit(); });
+  }
+}
+
 void TForm1::ApplyZoom() {
   const int zoom = Desktop.Zoom;
   client_->setFixedSize(kClientWidth * zoom, kClientHeight * zoom);
@@ -241,7 +303,15 @@ void TForm1::ApplyZoom() {
                                       kKeyShapeHeight * zoom);
   for (int z = kMinZoom; z <= kMaxZoom; ++z)
     if (QAction* action = MenuAction(kZoomHandlers[z - 1])) action->setChecked(z == zoom);
+  if (QAction* in = MenuAction("Zoomin1Click")) in->setEnabled(zoom < Desktop.MaxZoom);
   client_->update();
+  // The larger window stays whole on its screen.
+  if (isVisible()) {
+    adjustSize();
+    const QRect frame = FrameOnScreen(this);
+    const QRect kept = KeptInside(frame, AvailableArea());
+    if (kept.topLeft() != frame.topLeft()) move(kept.topLeft());
+  }
 }
 
 namespace {
@@ -263,20 +333,31 @@ void TForm1::CapturePlaces() {
     // A window never shown keeps the place sm.ini gave it.
     if (window != this && !window->isVisible() && PlaceOf(i).known) continue;
     if (window != this && !window->isVisible() && !window->testAttribute(Qt::WA_Moved)) continue;
-    const QPoint at = window->pos();
+    // The frame's corner (title bar included), so that the window comes
+    // back exactly where it was.
+    const QPoint at = FrameOnScreen(window).topLeft();
     PlaceOf(i) = WindowPlace{at.x(), at.y(), window->width(), window->height(), true};
   }
 }
 
 void TForm1::RestorePlaces() {
+  // The main window's place first: the zoom that fits depends on its screen.
+  const WindowPlace& mainPlace = PlaceOf(0);
+  if (mainPlace.known) {
+    const QScreen* on = QGuiApplication::screenAt(QPoint(mainPlace.x, mainPlace.y) + QPoint(40, 40));
+    if (!on) on = QGuiApplication::primaryScreen();
+    if (on) move(KeptInside(QRect(QPoint(mainPlace.x, mainPlace.y), size()), on->availableGeometry()).topLeft());
+  }
   if (!ZoomWasStored()) {
-    // First start: 2x where the screen has room for the whole window.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize chrome = sizeHint() - client_->size();
-    if (screen && screen->availableGeometry().width() >= 2 * kClientWidth + chrome.width() + 32 &&
-        screen->availableGeometry().height() >= 2 * kClientHeight + chrome.height() + 64)
+    // First start: 2x where the screen has room for the whole window, with
+    // room to spare for a title bar.
+    const QRect area = AvailableArea();
+    const QSize chrome = ChromeSize();
+    if (area.width() >= 2 * kClientWidth + chrome.width() + 32 &&
+        area.height() >= 2 * kClientHeight + chrome.height() + 64)
       Desktop.Zoom = 2;
   }
+  OfferZoomsThatFit();
   ApplyZoom();
   for (int i = 0; i < kPlacedWindowCount; ++i) {
     const WindowPlace& place = PlaceOf(i);
@@ -284,19 +365,20 @@ void TForm1::RestorePlaces() {
     if (!place.known || !window) continue;
     const bool fixed = window->minimumSize() == window->maximumSize() || window == this;
     const QSize size = fixed ? window->size() : QSize(place.width, place.height);
-    QRect wanted(QPoint(place.x, place.y), size);
-    // Kept on a screen: a place on a screen that has gone is moved onto the
-    // nearest one, whole where it fits.
+    // The place is the frame's corner. Kept within a screen's available
+    // area (title bar included): a place on a screen that has gone is moved
+    // onto the nearest one, whole where it fits.
+    const QRect wanted(QPoint(place.x, place.y), size);
     const QScreen* screen = QGuiApplication::screenAt(wanted.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) continue;
-    const QRect area = screen->availableGeometry();
-    if (wanted.right() > area.right()) wanted.moveRight(area.right());
-    if (wanted.bottom() > area.bottom()) wanted.moveBottom(area.bottom());
-    if (wanted.left() < area.left()) wanted.moveLeft(area.left());
-    if (wanted.top() < area.top()) wanted.moveTop(area.top());
     if (!fixed) window->resize(size);
-    window->move(wanted.topLeft());
+    const QPoint frameAt = KeptInside(wanted, screen->availableGeometry()).topLeft();
+    window->move(frameAt);
+    if (window != this)
+      MarkPlaced(window, frameAt);
+    else
+      restoredFrameAt_ = frameAt;
   }
 }
 
@@ -321,7 +403,9 @@ void TForm1::RefreshStatus() {
     statusFields_[i]->setText(texts[i]);
     statusFields_[i]->setVisible(!texts[i].isEmpty());
   }
-  if (QAction* on = MenuAction("Button1Click")) on->setChecked(MainForm.SimulationRunning != 0);
+  // Switching on cannot be undone from the menu: the entry is greyed while
+  // the instrument runs rather than shown as a toggle.
+  if (QAction* on = MenuAction("Button1Click")) on->setEnabled(MainForm.SimulationRunning == 0);
 }
 
 void TForm1::BuildMenu() {
@@ -345,10 +429,13 @@ void TForm1::BuildMenu() {
     action->setObjectName(QString::fromLatin1(entry.handler));
     for (const MenuShortcut& shortcut : kMenuShortcuts)
       if (std::string_view(shortcut.handler) == entry.handler) action->setShortcut(shortcut.key);
+    // The zoom entries are one exclusive choice.
     for (const char* zoomHandler : kZoomHandlers)
-      if (std::string_view(zoomHandler) == entry.handler) action->setCheckable(true);
-    // Shown checked once the instrument runs.
-    if (std::string_view(entry.handler) == "Button1Click") action->setCheckable(true);
+      if (std::string_view(zoomHandler) == entry.handler) {
+        if (!zoomGroup_) zoomGroup_ = new QActionGroup(this);
+        action->setCheckable(true);
+        zoomGroup_->addAction(action);
+      }
     if (entry.action) {
       // Queued, so the handler runs from the event loop after the menu has
       // closed; switching on stays inside its handler for the whole run.

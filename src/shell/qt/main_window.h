@@ -5,10 +5,12 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <optional>
 
 #include "shell/forms/main_form.h"
 
 class QAction;
+class QActionGroup;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -28,6 +30,8 @@ class TForm9;
 
 // The bezel key (tag 0..7) a keyboard key stands for, or -1.
 int KeyTagForQtKey(int qtKey);
+// "F1, M": the keyboard keys of a bezel key, as the system names them.
+QString KeyboardKeysText(int tag);
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -74,9 +78,18 @@ class TForm1 : public QMainWindow {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildMenu();
+  // Menu bar, status bar and window frame around the client area.
+  QSize ChromeSize() const;
+  // The available area of the screen the window is on.
+  QRect AvailableArea() const;
+  int LargestZoomThatFits() const;
+  // Offers only the zooms whose window fits the screen, and comes down to
+  // the largest of them when the zoom shown does not fit.
+  void OfferZoomsThatFit();
   void Shape6MouseDown(int tag, MouseButton button);
   void Shape6MouseUp(int tag, MouseButton button);
   // Keys held on the keyboard are let go when the window loses the keyboard,
@@ -100,6 +113,10 @@ class TForm1 : public QMainWindow {
   KeyArea* keyAreas_[8] = {};
   QTimer* timer1_;
   QMenu* development1_ = nullptr;
+  QActionGroup* zoomGroup_ = nullptr;
+  bool screenWatched_ = false;
+  // The frame corner sm.ini gave the window, set once it is shown.
+  std::optional<QPoint> restoredFrameAt_;
   TForm8* form8_ = nullptr;
   TForm6* form6_ = nullptr;
   TForm9* form9_ = nullptr;

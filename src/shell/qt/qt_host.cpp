@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QDialog>
 #include <QMessageBox>
 #include <QSerialPortInfo>
@@ -20,6 +21,7 @@
 #include "shell/qt/bezel_controls.h"
 #include "shell/qt/qt_text.h"
 #include "shell/qt/status_window.h"
+#include "shell/qt/window_placement.h"
 
 namespace kelva {
 
@@ -111,8 +113,7 @@ void QtHost::StatusClear() {
 
 void QtHost::StatusShow() {
   if (!statusWindow_) return;
-  statusWindow_->show();
-  statusWindow_->raise();
+  ShowBesideMainWindow(statusWindow_);
 }
 
 void QtHost::StatusHide() {
@@ -154,11 +155,7 @@ void QtHost::RegisterWindow(HostWindow which, QWidget* window) { windows_[static
 void QtHost::ShowWindow(HostWindow which) {
   QWidget* window = windows_[static_cast<int>(which)].data();
   if (!window) return;
-  // A minimised window comes back too.
-  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-  window->show();
-  window->raise();
-  window->activateWindow();
+  ShowBesideMainWindow(window);
 }
 
 void QtHost::EditTextChanged(HostWindow which, std::string_view control, std::string_view text) {
@@ -167,15 +164,31 @@ void QtHost::EditTextChanged(HostWindow which, std::string_view control, std::st
   if (auto* edit = window->findChild<QLineEdit*>(ToQString(control))) edit->setText(ToQString(text));
 }
 
+QString QtHost::DialogStartFolder(const FileDialogRequest& request) const {
+  // The folder used last in any file dialog, else the one the request names,
+  // else home; never the data folder, which users do not keep files in (and
+  // which is hidden when it is the user's one).
+  const QString dataFolder = QDir(QString::fromStdString(dataFolder_)).absolutePath();
+  const auto usable = [&dataFolder](const QString& folder) {
+    return !folder.isEmpty() && QDir(folder).absolutePath() != dataFolder && QFileInfo(folder).isDir();
+  };
+  if (usable(lastDialogFolder_)) return lastDialogFolder_;
+  const QString requested = QString::fromStdString(request.initialFolder);
+  if (usable(requested)) return requested;
+  return QDir::homePath();
+}
+
+void QtHost::NoteChosenFile(const QString& path) { lastDialogFolder_ = QFileInfo(path).absolutePath(); }
+
 bool QtHost::AskFileName(const FileDialogRequest& request, bool save, std::string& chosen) {
-  const QString folder =
-      request.initialFolder.empty() ? QDir::currentPath() : QString::fromStdString(request.initialFolder);
+  const QString folder = DialogStartFolder(request);
   QFileDialog dialog(mainWindow_.data(), ToQString(request.title), folder, QtFileFilter(request.filter));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(ToQString(request.defaultExtension));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   chosen = dialog.selectedFiles().constFirst().toStdString();
+  NoteChosenFile(dialog.selectedFiles().constFirst());
   return true;
 }
 

@@ -29,6 +29,12 @@ class QtHost : public HostPort {
  public:
   // dataFolder: absolute, ending with '/'.
   explicit QtHost(QString dataFolder);
+
+  // The folder a file dialog starts in: the one of the file chosen last,
+  // else the folder the request names, else home; never the data folder.
+  QString DialogStartFolder(const FileDialogRequest& request) const;
+  // Notes the file chosen in a file dialog.
+  void NoteChosenFile(const QString& path);
   ~QtHost() override;
 
   // The main window hands over its LCD view and lamp; the host creates the
@@ -83,6 +89,7 @@ class QtHost : public HostPort {
   bool AskFileName(const FileDialogRequest& request, bool save, std::string& chosen);
 
   std::string dataFolder_;
+  QString lastDialogFolder_;  // of the file chosen last in a file dialog
   QPointer<QWidget> mainWindow_;
   QPointer<QWidget> lcdView_;
   QPointer<LampShape> lamp_;

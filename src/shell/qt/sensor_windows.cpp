@@ -1,5 +1,6 @@
 #include "shell/qt/sensor_windows.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,7 +93,7 @@ void StatusLamp::paintEvent(QPaintEvent*) {
 
 SensorWindow::SensorWindow(QWidget* owner, const char* name, QSize size, SensorWindowId id, int firstSlider,
                            int lastSlider)
-    : QWidget(owner, Qt::Window),
+    : QWidget(owner, Qt::Tool),
       pollTimer_(new QTimer(this)),
       editor_(new QLineEdit(this)),
       id_(id),
@@ -230,14 +231,31 @@ struct SliderColumn {
   int pitch;        // distance between rows
   int labelHeight;  // one or two lines
 };
+// Every slider is at least kMinSliderLength long, so that a hand can set a
+// 0..4095 range (the arrow keys and a typed value do the fine steps).
+constexpr int kMinSliderLength = 200;
 constexpr SliderColumn kForm3Left = {8, 208, 8, 38, 16};
-constexpr SliderColumn kForm3Right = {481, 135, 8, 50, 30};
-// The left column shows the value at the right end of the caption's line and
-// gives the slider the whole width; the right column, narrower, shows it
-// beside the slider.
-constexpr int kForm3LeftValueWidth = 84;
-constexpr int kForm3RightValueWidth = 66;
+constexpr SliderColumn kForm3Right = {481, 210, 8, 50, 30};
+// Both columns show the value at the right end of the caption's line and give
+// the slider the whole width.
+constexpr int kForm3MinValueWidth = 84;
 constexpr int kValueWidth = 38;  // the attitude window's values
+constexpr int kForm3RevCounter = 20;
+static_assert(kForm3Left.width >= kMinSliderLength && kForm3Right.width >= kMinSliderLength,
+              "sliders long enough for their range");
+
+// The width of the longest value a slider shows (at the units chosen now),
+// from positions across its whole range.
+int LongestValueWidth(const QFontMetrics& metrics, SensorWindowId id, int n, int min, int max) {
+  int widest = 0;
+  const int step = qMax(1, (max - min) / 512);
+  for (int position = min;; position += step) {
+    if (position > max) position = max;
+    widest = qMax(widest, metrics.horizontalAdvance(ToQString(SliderValueAt(id, n, position).text)));
+    if (position == max) break;
+  }
+  return widest;
+}
 
 }  // namespace
 
@@ -262,18 +280,18 @@ TForm3::TForm3(QWidget* owner)
     label->setWordWrap(!left);
     const int barTop = y + column.labelHeight + 1;
     QScrollBar* bar = MakeScrollBar(this, Qt::Horizontal, n, 0, Form3SliderMax(n - 1));
-    QLabel* value = MakeValueLabel(this, n, Qt::AlignRight | Qt::AlignVCenter);
-    if (left) {
-      label->setGeometry(column.left, y, column.width - kForm3LeftValueWidth - 2, column.labelHeight);
-      value->setGeometry(column.left + column.width - kForm3LeftValueWidth, y, kForm3LeftValueWidth,
-                         column.labelHeight);
-      bar->setGeometry(column.left, barTop, column.width, kScrollBarThickness);
-    } else {
-      label->setGeometry(column.left, y, column.width, column.labelHeight);
-      bar->setGeometry(column.left, barTop, column.width - kForm3RightValueWidth - 2, kScrollBarThickness);
-      value->setGeometry(column.left + column.width - kForm3RightValueWidth, barTop, kForm3RightValueWidth,
-                         kScrollBarThickness);
-    }
+    QLabel* value = MakeValueLabel(this, n, Qt::AlignRight | Qt::AlignBottom);
+    // The value is never clipped; the caption wraps or gives way.
+    const int valueWidth =
+        qBound(kForm3MinValueWidth,
+               LongestValueWidth(value->fontMetrics(), SensorWindowId::EngineUnit, n, 0, Form3SliderMax(n - 1)) + 6,
+               column.width - 60);
+    label->setGeometry(column.left, y, column.width - valueWidth - 2, column.labelHeight);
+    value->setGeometry(column.left + column.width - valueWidth, y, valueWidth, column.labelHeight);
+    bar->setGeometry(column.left, barTop, column.width, kScrollBarThickness);
+    // The rev counter's slider sets the period between pulses: further
+    // right is a slower engine, which its caption says; the rpm shows beside.
+    if (n == kForm3RevCounter) label->setText(QtText(Tx::KoruRevCounterCaption));
     label->setBuddy(bar);
     scrollBars_[n - 1] = bar;
     values_[n - 1] = value;
@@ -374,11 +392,11 @@ constexpr Form5Row kForm5Rows[] = {
 };
 constexpr int kForm5PitchControl = 4;
 constexpr int kForm5RowLeft = 8;
-constexpr int kForm5RowWidth = 146;
+constexpr int kForm5RowWidth = kMinSliderLength;
 constexpr int kForm5RowTop = 8;
 constexpr int kForm5RowPitch = 62;
 constexpr int kForm5LabelHeight = 17;
-constexpr int kForm5PitchLeft = 160;
+constexpr int kForm5PitchLeft = kForm5RowLeft + kForm5RowWidth + 6;
 constexpr int kForm5PitchWidth = 48;
 constexpr int kForm5PitchBarTop = 44;
 constexpr int kForm5PitchBarLength = 202;

@@ -94,7 +94,7 @@ class TForm3 : public SensorWindow {
   Q_OBJECT
 
  public:
-  static constexpr int kWidth = 624;
+  static constexpr int kWidth = 699;
   static constexpr int kHeight = 464;
   static constexpr int kSliderCount = 21;
 
@@ -150,7 +150,7 @@ class TForm5 : public SensorWindow {
   Q_OBJECT
 
  public:
-  static constexpr int kWidth = 212;
+  static constexpr int kWidth = 266;
   static constexpr int kHeight = 314;
 
   explicit TForm5(QWidget* owner);

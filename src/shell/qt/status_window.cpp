@@ -6,7 +6,7 @@
 
 namespace kelva {
 
-TForm2::TForm2(QWidget* owner) : QWidget(owner, Qt::Window), memo1_(new QPlainTextEdit(this)) {
+TForm2::TForm2(QWidget* owner) : QWidget(owner, Qt::Tool), memo1_(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QtText(Tx::StatusCaption));
   setFixedSize(kClientWidth, kClientHeight);

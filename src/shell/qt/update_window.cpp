@@ -1,6 +1,7 @@
 #include "shell/qt/update_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,7 +13,7 @@
 namespace kelva {
 
 TForm7::TForm7(QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QWidget(owner, Qt::Tool),
       pm_(new QPlainTextEdit(this)),
       gauge1_(new QProgressBar(this)),
       button1_(new QPushButton(QtText(Tx::UpdateButton1), this)),
@@ -81,6 +82,14 @@ void TForm7::closeEvent(QCloseEvent* event) {
   // The link speaks framed packets again (unless an update runs).
   Form7FormClose();
   QWidget::closeEvent(event);
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 TForm7* CreateUpdateWindow(QtHost& host, QWidget* owner) {

@@ -39,6 +39,8 @@ class TForm7 : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape closes the window, as its close button does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QPushButton* Button(std::string_view control) const;

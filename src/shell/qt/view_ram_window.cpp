@@ -10,7 +10,7 @@
 namespace kelva {
 
 TForm9::TForm9(QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QWidget(owner, Qt::Tool),
       button1_(new QPushButton(QtText(Tx::ViewRamButton1), this)),
       edit1_(new QLineEdit(this)) {
   setObjectName(QStringLiteral("Form9"));

@@ -16,7 +16,7 @@
 namespace kelva {
 
 FlightLogWindow::FlightLogWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QWidget(owner, Qt::Tool),
       source_(new QLabel(this)),
       table_(new QTableWidget(this)),
       totals_(new QLabel(this)),

@@ -64,6 +64,7 @@ void HeadlessHost::Step() {
   ++now_;
   if (Paced()) WaitForWallClock();
   if (lineCount_ > 0 && (paced_ || LineLookDue())) DeliverReceivedBytes();
+  if (inProcessLines_ > 0) DeliverInProcessBytes();
   if (now_ >= timersDue_) {
     for (Timer& t : timers_) {
       if (!t.enabled || t.running || now_ < t.due) continue;
@@ -195,6 +196,27 @@ void HeadlessHost::DeliverReceivedBytes() {
   }
 }
 
+void HeadlessHost::DeliverInProcessBytes() {
+  // Lines that a host of its own (a test's far end) serves in process: their
+  // bytes are looked for at every step, as a device line's while paced.
+  if (receiving_) return;
+  for (int i = 0; i < kSerialLineCount; ++i) {
+    if (!receive_[i] || !SerialIsOpen(static_cast<SerialLine>(i))) continue;
+    if (SerialWaiting(static_cast<SerialLine>(i)) <= 0) continue;
+    ++events_;
+    receiving_ = true;
+    receive_[i]();
+    receiving_ = false;
+  }
+}
+
+void HeadlessHost::NoteInProcessLines() {
+  inProcessLines_ = 0;
+  if (devices_) return;
+  for (int i = 0; i < kSerialLineCount; ++i)
+    if (receive_[i] && HostPort::SerialIsOpen(static_cast<SerialLine>(i))) ++inProcessLines_;
+}
+
 bool HeadlessHost::SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive) {
   SerialClose(line);
   bool ok;
@@ -205,6 +227,7 @@ bool HeadlessHost::SerialOpen(SerialLine line, const std::string& device, Serial
     ok = HostPort::SerialOpen(line, device, onReceive);
   if (ok) receive_[Index(line)] = onReceive;
   NoteDeviceLines();
+  NoteInProcessLines();
   // A device may speak first (a streaming sensor): the line just opened gets
   // the traffic stretch to do so.
   if (ok && devices_) NoteTraffic();
@@ -216,6 +239,7 @@ void HeadlessHost::SerialClose(SerialLine line) {
   receive_[Index(line)] = nullptr;
   HostPort::SerialClose(line);
   NoteDeviceLines();
+  NoteInProcessLines();
 }
 
 bool HeadlessHost::SerialIsOpen(SerialLine line) {

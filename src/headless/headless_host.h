@@ -177,10 +177,12 @@ class HeadlessHost : public HostPort {
   // Received bytes waiting on a device line go to its receive handler; a
   // line that failed on the way stops counting as working.
   void DeliverReceivedBytes();
+  void DeliverInProcessBytes();
   // While unpaced, the lines are looked at once a millisecond of wall time.
   bool LineLookDue();
   // The open, working device lines (after open, close or a failure).
   void NoteDeviceLines();
+  void NoteInProcessLines();
   // Bytes came or went on a device line now.
   void NoteTraffic() { trafficUntil_ = now_ + kTrafficStretchMs; }
 
@@ -210,6 +212,9 @@ class HeadlessHost : public HostPort {
   bool receiving_ = false;
   pollfd lineFds_[kSerialLineCount] = {};  // the working device lines
   int lineCount_ = 0;
+  // Lines open without serial devices (--no-serial, tests and fuzz targets):
+  // a host of its own may feed their receive events through SerialWaiting.
+  int inProcessLines_ = 0;
   int workingLine_[kSerialLineCount] = {};  // their line numbers
   uint64_t trafficUntil_ = 0;
   int64_t nextLookNs_ = 0;

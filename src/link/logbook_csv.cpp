@@ -93,7 +93,7 @@ LogbookRow LogbookCells(const LoggedFlight& f, const LogbookUnits& units) {
     std::snprintf(date, sizeof date, "%04d-%02u-%02u", f.year, f.month, f.day);
     row[0] = date;
   } else {
-    row[0] = "????-" + TwoDigit(f.month) + "-" + TwoDigit(f.day);
+    row[0] = "?\?\?\?-" + TwoDigit(f.month) + "-" + TwoDigit(f.day);
     AddRemark(remark, Tx::LogbookImpossibleDate);
   }
   row[1] = TwoDigit(f.hour) + ":" + TwoDigit(f.minute);

@@ -106,7 +106,7 @@ TEST(GeneratedSource, CompilesWithFreePascal) {
                                      "menu Button9Click " + work + "/ems.pas\n"
                                      "menu Button12Click " + work + "/flight.pas\n"
                                      "close\n");
-  (void)::chdir(previous);
+  ASSERT_EQ(::chdir(previous), 0);
   ASSERT_EQ(result.status, 0) << result.message;
 
   WriteText(work + "/check.pas", kProgram);

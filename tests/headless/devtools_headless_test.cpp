@@ -3,6 +3,7 @@
 // directory, the page tables through the save dialog, the files that cannot
 // be written, and the View RAM window against kelva-peer (in a thread) and
 // against no instrument at all.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -30,7 +31,7 @@ class WorkingDirectory {
     EXPECT_EQ(::chdir(folder.c_str()), 0);
   }
   ~WorkingDirectory() {
-    if (!previous_.empty()) (void)::chdir(previous_.c_str());
+    if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) std::perror("chdir back");
   }
 
  private:

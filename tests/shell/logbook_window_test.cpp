@@ -132,7 +132,7 @@ class LogbookWindowTest : public QObject, public ShellRun {
     QVERIFY(table->item(0, 0)->text().endsWith(QStringLiteral("-05-12")));
     QVERIFY(table->item(11, 0)->text().endsWith(QStringLiteral("-05-01")));
     // The impossible date is there, marked, with its numbers as stored.
-    QCOMPARE(table->item(6, 0)->text(), QStringLiteral("????-13-06"));
+    QCOMPARE(table->item(6, 0)->text(), QStringLiteral("?\?\?\?-13-06"));
     QCOMPARE(table->item(6, 7)->text(), QStringLiteral("impossible date"));
     QCOMPARE(window_->SourceLabel()->text(), QStringLiteral("Simulated instrument"));
     QVERIFY(window_->TotalsLabel()->text().startsWith(QStringLiteral("12 flights, total flight time ")));
@@ -185,7 +185,7 @@ class LogbookWindowTest : public QObject, public ShellRun {
         QCOMPARE(window_->Table()->rowCount(), 12);
         QCOMPARE(window_->SourceLabel()->text(), QStringLiteral("Instrument over the link"));
         QVERIFY(window_->EngineLabel()->text().contains(QStringLiteral("not readable over the link")));
-        QCOMPARE(window_->Table()->item(6, 0)->text(), QStringLiteral("????-13-06"));
+        QCOMPARE(window_->Table()->item(6, 0)->text(), QStringLiteral("?\?\?\?-13-06"));
         QCOMPARE(host_->messages.size(), std::size_t{0});
       } else {
         QTRY_COMPARE_WITH_TIMEOUT(host_->messages.size(), std::size_t{1}, 20000);

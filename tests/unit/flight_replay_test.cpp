@@ -284,7 +284,9 @@ TEST(FlightTrackCsv, ValuesThatWouldOverflowAreLeftOut) {
   EXPECT_EQ(track.samples.size(), 3u) << "the line 0.1 microseconds on does not advance the flight";
   for (const FlightSample& x : track.samples)
     for (int k = 0; k < kFlightFieldCount; ++k) {
-      if (x.Has(k)) EXPECT_TRUE(std::isfinite(x.value[k])) << "field " << k << " at " << x.seconds;
+      if (x.Has(k)) {
+        EXPECT_TRUE(std::isfinite(x.value[k])) << "field " << k << " at " << x.seconds;
+      }
     }
 }
 

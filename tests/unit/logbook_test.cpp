@@ -65,7 +65,9 @@ TEST_F(LogbookReader, RingWrittenByTheInstrumentReadsNewestFirstUpToTheWrap) {
       EXPECT_EQ(flights[k].maxSpeedMph, 1000 + number) << c.logged << " logged, row " << k;
       EXPECT_EQ(flights[k].slot, number % kLogEntries) << c.logged << " logged, row " << k;
     }
-    if (c.kept > 0) EXPECT_EQ(flights[0].slot, c.newestSlot) << c.logged << " logged";
+    if (c.kept > 0) {
+      EXPECT_EQ(flights[0].slot, c.newestSlot) << c.logged << " logged";
+    }
   }
 }
 
@@ -116,9 +118,9 @@ TEST_F(LogbookReader, ImpossibleRecordsShowTheirNumbersAndARemark) {
   const struct { uint8_t bytes[6]; const char* date; const char* takeoff; const char* duration; const char* remark; }
   cases[] = {
       {{14, 7, 9, 5, 12, 1}, "2026-07-14", "09:05", "1:12", ""},
-      {{45, 13, 9, 5, 12, 1}, "????-13-45", "09:05", "1:12", "impossible date"},
+      {{45, 13, 9, 5, 12, 1}, "?\?\?\?-13-45", "09:05", "1:12", "impossible date"},
       {{14, 7, 25, 70, 12, 1}, "2026-07-14", "25:70", "1:12", "impossible time"},
-      {{0, 0, 24, 0, 75, 1}, "????-00-00", "24:00", "1:75", "impossible date; impossible time; impossible flight time"},
+      {{0, 0, 24, 0, 75, 1}, "?\?\?\?-00-00", "24:00", "1:75", "impossible date; impossible time; impossible flight time"},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -215,7 +217,7 @@ TEST_F(LogbookReader, CsvHasAHeaderRowAndOneLineEndedInCrLfPerFlight) {
       "\xEF\xBB\xBF"
       "date,take-off,flight time (h:mm),highest speed (kt),highest altitude (ft),Hobbs at landing (h:mm),pilot,"
       "remark\r\n"
-      "????-00-00,00:00,0:00,0,0,0:00,,impossible date\r\n"
+      "?\?\?\?-00-00,00:00,0:00,0,0,0:00,,impossible date\r\n"
       "2026-01-01,00:00,0:01,869,0,0:00,,\r\n";
   EXPECT_EQ(csv, expected);
 }

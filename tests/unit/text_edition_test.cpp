@@ -66,13 +66,15 @@ TEST(FrenchEdition, EveryTextHasExactlyOneFrenchEntry) {
 TEST(FrenchEdition, FixedTranslationsKeepTheEnglishByteLength) {
   for (std::size_t i = 0; i < kTextCount; ++i) {
     const FrenchEntry& french = kFrenchTable[i];
-    if (french.kind == FrenchKind::Fixed)
+    if (french.kind == FrenchKind::Fixed) {
       EXPECT_EQ(french.text.size(), kEnglishTexts[i].size())
           << kTextNames[i] << ": " << Quoted(french.text) << " for " << Quoted(kEnglishTexts[i])
           << " (pad with blanks or abbreviate)";
+    }
     // Whatever the instrument shows keeps its place on the LCD.
-    if (IsInstrumentText(i))
+    if (IsInstrumentText(i)) {
       EXPECT_NE(french.kind, FrenchKind::Free) << kTextNames[i] << " is an instrument text: its length is fixed";
+    }
   }
 }
 
@@ -113,8 +115,9 @@ TEST(FrenchEdition, TranslationsKeepWhatTheProgramReliesOn) {
       EXPECT_EQ(french.substr(french.find('|')), english.substr(bar)) << name;
     }
     // A fragment that follows another text keeps the blank between them.
-    if (!english.empty() && english.front() == ' ')
+    if (!english.empty() && english.front() == ' ') {
       EXPECT_TRUE(!french.empty() && french.front() == ' ') << name << ": " << Quoted(french);
+    }
     // Control codes (a special glyph at the end of a caption) stay in place.
     EXPECT_EQ(ControlCodes(french), ControlCodes(english)) << name << ": " << Quoted(french);
   }

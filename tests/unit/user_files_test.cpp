@@ -85,7 +85,9 @@ TEST(UserFiles, WritesKeepSymbolicLinksAndPermissions) {
     if (c.link) {
       std::string to = c.link;
       if (to[0] == '@') to = root + to.substr(1);
-      if (to.find("hop") != std::string::npos) ::symlink(target.c_str(), to.c_str());
+      if (to.find("hop") != std::string::npos) {
+        ASSERT_EQ(::symlink(target.c_str(), to.c_str()), 0);
+      }
       ASSERT_EQ(::symlink(to.c_str(), file.c_str()), 0);
     }
     ASSERT_TRUE(Write(file, "new bytes"));

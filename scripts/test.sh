@@ -19,7 +19,7 @@ sanitize=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root" -B "$sanitize" -DCMAKE_BUILD_TYPE=Debug -DKELVA_WITH_QT=OFF -DKELVA_SANITIZE=ON "${launcher[@]}" >/dev/null
-cmake --build "$sanitize" -j"$jobs" --target kelva_tests kelvamqt-headless factory_e2
+cmake --build "$sanitize" -j"$jobs" --target kelva_tests kelvamqt-headless factory_e2 compressed_docs
 (cd "$sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
 
 # Fuzz smoke runs: every target's kept findings replayed, then 3 seconds of

@@ -23,6 +23,7 @@
 #include "instrument/core/settings_store.h"
 #include "shell/forms/logbook_form.h"
 #include "shell/qt/logbook_window.h"
+#include "running_peer.h"
 #include "shell_test_support.h"
 #include "tools/kelva-peer/peer.h"
 
@@ -71,17 +72,6 @@ class LogbookWindowTest : public QObject, public ShellRun {
   Q_OBJECT
 
  private:
-  struct RunningPeer {
-    explicit RunningPeer(peer::PeerOptions options) : instrument(std::move(options)) {}
-    ~RunningPeer() {
-      stop = true;
-      if (thread.joinable()) thread.join();
-    }
-    peer::Peer instrument;
-    std::atomic<bool> stop{false};
-    std::thread thread;
-  };
-
   void StartProgram(const QString& smIni = QString()) {
     WriteDataFile(QStringLiteral("e2.rom"), ImageWithFlights());
     QByteArray ram(256, 0);
@@ -175,8 +165,7 @@ class LogbookWindowTest : public QObject, public ShellRun {
       if (spoiled) options.badSumAddress = 4 + kLogStart + 16 * 201;
       RunningPeer peer(options);
       std::string error;
-      QVERIFY2(peer.instrument.Open(error), error.c_str());
-      peer.thread = std::thread([&peer] { peer.instrument.Run(peer.stop); });
+      QVERIFY2(peer.Start(error), error.c_str());
       StartProgram(QStringLiteral("[Ports]\nCOM1=%1\nUSB=off\n").arg(QString::fromStdString(options.linkPath)));
 
       TriggerMenu(QStringLiteral("DownloadflightlogfromKelva1Click"));

@@ -14,6 +14,7 @@
 #include "link/panel_transfer.h"
 #include "shell/forms/main_form.h"
 #include "shell/qt/status_window.h"
+#include "running_peer.h"
 #include "shell_test_support.h"
 #include "tests/hostile_replies.h"
 #include "tools/kelva-peer/peer.h"
@@ -24,28 +25,15 @@ class PanelTransferWindowTest : public QObject, public ShellRun {
   Q_OBJECT
 
  private:
-  // A simulated instrument in a thread, reached as COM1 through a link.
-  struct RunningPeer {
-    explicit RunningPeer(peer::PeerOptions options) : instrument(std::move(options)) {}
-    ~RunningPeer() {
-      stop = true;
-      if (thread.joinable()) thread.join();
-    }
-    peer::Peer instrument;
-    std::atomic<bool> stop{false};
-    std::thread thread;
-  };
-
   std::unique_ptr<RunningPeer> StartPeer(peer::PeerOptions options) {
     options.imagePath = dataDir_->filePath(QStringLiteral("peer-e2.bin")).toStdString();
     options.linkPath = dataDir_->filePath(QStringLiteral("peer-tty")).toStdString();
     auto running = std::make_unique<RunningPeer>(options);
     std::string error;
-    if (!running->instrument.Open(error)) {
+    if (!running->Start(error)) {
       qWarning("%s", error.c_str());
       return nullptr;
     }
-    running->thread = std::thread([r = running.get()] { r->instrument.Run(r->stop); });
     return running;
   }
 

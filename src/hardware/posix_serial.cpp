@@ -42,8 +42,11 @@ bool PosixSerialLine::Open(const std::string& device) {
     return false;
   }
   found_ = found;
-  // Like a port just opened: nothing of what came before is waiting.
-  ::tcflush(fd, TCIOFLUSH);
+  // Nothing left over from an earlier user is sent. What a device sent
+  // before the port opened (a pseudo-terminal keeps it; a real port has
+  // received nothing while closed) is read as it comes: a sensor that was
+  // already streaming is heard at once.
+  ::tcflush(fd, TCOFLUSH);
   fd_ = fd;
   failed_ = false;
   return true;

@@ -228,9 +228,6 @@ bool HeadlessHost::SerialOpen(SerialLine line, const std::string& device, Serial
   if (ok) receive_[Index(line)] = onReceive;
   NoteDeviceLines();
   NoteInProcessLines();
-  // A device may speak first (a streaming sensor): the line just opened gets
-  // the traffic stretch to do so.
-  if (ok && devices_) NoteTraffic();
   return ok;
 }
 

@@ -24,11 +24,12 @@
 // That is while a working device line is open and a request waits for its
 // reply, or the firmware update window waits for the bootloader, or bytes
 // came or went on a device line within the last kTrafficStretchMs of virtual
-// time (a line just opened counts as traffic); and while a live flight feed
-// listens. Otherwise an open but silent line costs nothing: virtual time
-// jumps as with no line, and the lines are looked at about once a
-// millisecond of wall time; the first byte that arrives is taken at the
-// virtual time of that look, and the pacing starts again from there.
+// time; and while a live flight feed listens. Otherwise an open but silent
+// line costs nothing: virtual time jumps as with no line, and the lines are
+// looked at about once a millisecond of wall time; the first byte that
+// arrives is taken at the virtual time of that look, and the pacing starts
+// again from there. Bytes already waiting when a line opens (a device that
+// was streaming before) are taken at the first step.
 // Dialogs shown modally run a nested pump loop until hidden.
 #pragma once
 
@@ -51,8 +52,8 @@ class TraceWriter;
 // time on the wall clock: longer than the gap between two records of a
 // streaming sensor (100 ms at 10 a second) and than an instrument takes to
 // start its answer, so that a conversation or a stream stays paced from its
-// first byte to its last; short enough that a finished exchange, or a port
-// that was opened and stays silent, costs a quarter of a second.
+// first byte to its last; short enough that a finished exchange costs a
+// quarter of a second.
 constexpr uint64_t kTrafficStretchMs = 250;
 
 // Gets a turn at the end of every pump.

@@ -115,6 +115,42 @@ TEST(WallClockPacing, AnOpenSilentPortDoesNotHoldBackAnHourOfFlight) {
   EXPECT_GT(run.ratio, kFarAheadOfTheWallClock) << run.output;
 }
 
+// Set by a host timer of the run: whether any step of it followed the wall
+// clock, and whether the COM port was open then.
+HeadlessHost* g_watchedHost = nullptr;
+bool g_everPaced = false;
+bool g_portSeenOpen = false;
+void WatchThePacing() {
+  if (g_watchedHost->FollowsWallClock()) g_everPaced = true;
+  if (g_watchedHost->SerialIsOpen(SerialLine::Com)) g_portSeenOpen = true;
+}
+
+TEST(WallClockPacing, OpeningAPortThatStaysSilentNeverFollowsTheWallClock) {
+  TempDir dir;
+  WriteFactoryImage(dir);
+  SilentTerminal terminal;
+  ASSERT_FALSE(terminal.device().empty());
+  WriteComPort(dir, terminal.device());
+  g_everPaced = false;
+  g_portSeenOpen = false;
+  RunOptions options;
+  options.dataDir = dir / "data";
+  options.serialDevices = true;
+  options.clock = LocalDateTime{2026, 6, 1, 10, 0, 0};
+  options.prepare = [](HeadlessHost& host) {
+    g_watchedHost = &host;
+    host.AddTimer("PacingWatch", 1, &WatchThePacing, true);
+  };
+  ResetProgramState();
+  Script script;
+  ScriptError error;
+  ASSERT_TRUE(ParseScript("menu Button1Click\nwait 2\n", script, error)) << error.Text();
+  const RunResult result = RunScript(script, options);
+  ASSERT_EQ(result.status, 0) << result.message;
+  EXPECT_TRUE(g_portSeenOpen);
+  EXPECT_FALSE(g_everPaced);
+}
+
 // The pixels of a screenshot, one byte per pixel (the red channel).
 std::vector<uint8_t> ScreenshotPixels(const std::string& path) {
   const Decoded d = DecodePng(ReadBytes(path));

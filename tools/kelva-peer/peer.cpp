@@ -389,6 +389,12 @@ bool Peer::Open(std::string& error) {
   }
   startNs_ = NowNs();
   nextStreamNs_ = startNs_;
+  // A streaming device is already talking when its line appears: the first
+  // records wait on the line before anyone opens it.
+  if (options_.streamAttitude || options_.streamHeading || options_.streamMaster) {
+    Stream(startNs_);
+    nextStreamNs_ += kNsPerSecond / options_.rateHz;
+  }
   return true;
 }
 

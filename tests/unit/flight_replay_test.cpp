@@ -292,6 +292,23 @@ TEST(FlightTrackCsv, ValuesThatWouldOverflowAreLeftOut) {
     }
 }
 
+TEST(FlightTrackCsv, PositionsOffTheGlobeAreDamagedLines) {
+  const char* text =
+      "time,lat,lon\n"
+      "0,47.0000,8.0000\n"
+      "1,47.0002,8.0001\n"
+      "2,400,8.0002\n"        // no such latitude
+      "3,47.0004,-1e6\n"      // nor longitude
+      "4,47.0006,8.0003\n";
+  FlightTrack track;
+  ASSERT_TRUE(ReadFlight(text, track));
+  EXPECT_EQ(track.skippedLines, 2u);
+  ASSERT_EQ(track.Count(), 3u);
+  EXPECT_NEAR(track.Value(2, kFieldLatitude), 47.0006, 1e-7);
+  EXPECT_NEAR(track.Value(2, kFieldLongitude), 8.0003, 1e-7);
+  EXPECT_LT(track.Value(2, kFieldAirspeed), 50) << "about 12 m/s from the fixes";
+}
+
 TEST(FlightTrackCsv, TimesThatCannotBeAreLeftOut) {
   const char* text =
       "time,altitude\n"

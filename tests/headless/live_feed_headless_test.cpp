@@ -1,7 +1,8 @@
 // The live feed as a user runs it: the headless program started with its
 // plain command line listens for FlightGear on the port the README names,
 // FlightGear's generic protocol lines arrive ten a second in real time, and
-// the instrument's readouts show what was sent.
+// the instrument's readouts show what was sent; a port another program holds
+// is said rather than listened on in silence.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -76,7 +77,7 @@ std::string Last(const std::vector<TraceLine>& trace, const std::string& prefix)
   return "";
 }
 
-TEST(HeadlessLiveFeed, FlightGearLinesInRealTimeReachTheReadouts) {
+TEST(LiveFeedOverUdp, FlightGearLinesInRealTimeReachTheReadouts) {
   if (UdpPortBound(kFlightGearDefaultPort))
     GTEST_SKIP() << "UDP port " << kFlightGearDefaultPort << " is taken by another program";
   TempDir dir;
@@ -128,6 +129,8 @@ TEST(HeadlessLiveFeed, FlightGearLinesInRealTimeReachTheReadouts) {
   flightGear.join();
   ASSERT_TRUE(WIFEXITED(raw)) << command;
   ASSERT_EQ(WEXITSTATUS(raw), 0) << command << "\n" << output;
+  if (output.find("Cannot listen on UDP port") != std::string::npos)
+    GTEST_SKIP() << "another program took UDP port " << kFlightGearDefaultPort << " during the run";
   EXPECT_GE(sent.load(), 40) << "six seconds of lines at ten a second";
 
   const std::vector<TraceLine> trace = ReadTrace(dir / "trace.txt");
@@ -139,6 +142,31 @@ TEST(HeadlessLiveFeed, FlightGearLinesInRealTimeReachTheReadouts) {
   EXPECT_EQ(BigDigits(Last(trace, "text 6 52 ")), "109") << "95 kt in mph";
   EXPECT_EQ(Last(trace, "text 30 75 "), "text 30 75 1 0 \"+ 500\\xAB\"") << "feet per minute";
   EXPECT_EQ(Last(trace, "text 18 1 "), "text 18 1 1 0 \"123\\xB1\"") << "degrees";
+}
+
+TEST(LiveFeedOverUdp, APortAnotherProgramHoldsIsSaid) {
+  // This test holds the port (or another program already does).
+  const int holder = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(kFlightGearDefaultPort);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  TempDir dir;
+  WriteFactoryImage(dir);
+  WriteText(dir / "script.txt", "menu LiveFromFlightGear1Click\nwait 1\n");
+  const std::string command = std::string(KELVA_HEADLESS_EXE) + " --data-dir " + dir.path() + "data " + dir.path() +
+                              "script.txt 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int raw = ::pclose(pipe);
+  ::close(holder);
+  ASSERT_TRUE(WIFEXITED(raw)) << command;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << "a message to the user, not a failure of the run";
+  EXPECT_NE(output.find("message: Cannot listen on UDP port 5505\n"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -709,7 +709,7 @@ FlightSample FlightTrack::Sample(std::size_t i) const {
 }
 
 void FlightTrack::SetValue(std::size_t i, int field, double v) {
-  if (!std::isfinite(v)) return;
+  if (slot_[field] < 0 || !std::isfinite(v)) return;
   uint32_t bits;
   switch (KindOf(field)) {
     case CellKind::Position: {
@@ -735,21 +735,7 @@ void FlightTrack::SetValue(std::size_t i, int field, double v) {
       break;
     }
   }
-  if (slot_[field] < 0) AddColumn(field);
   SetCell(i, field, bits);
-}
-
-void FlightTrack::AddColumn(int field) {
-  // A field the columns did not foresee: every sample gets its cell.
-  const std::size_t n = millis_.size(), wider = width_ + SlotsOf(field);
-  std::vector<uint16_t> cells(n * wider);
-  if (width_ > 0)
-    for (std::size_t r = 0; r < n; ++r)
-      std::memcpy(cells.data() + r * wider, cells_.data() + r * width_, width_ * sizeof(uint16_t));
-  cells_.swap(cells);
-  slot_[field] = static_cast<int8_t>(width_);
-  width_ = wider;
-  for (std::size_t r = 0; r < n; ++r) SetCell(r, field, NoValue(field));
 }
 
 }  // namespace kelva

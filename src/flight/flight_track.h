@@ -88,8 +88,8 @@ class FlightTrack {
   double Value(std::size_t i, int field) const;
   // Sample i with every value it has.
   FlightSample Sample(std::size_t i) const;
-  // Stores a value; a field without a column gets one (all samples widen).
-  // A value that is not finite is not stored.
+  // Stores a value. A field without a column, or a value that is not
+  // finite, is not stored.
   void SetValue(std::size_t i, int field, double v);
 
   // What the track holds: bytes per sample, and in all (what its buffers
@@ -105,7 +105,6 @@ class FlightTrack {
   void Shrink();
 
  private:
-  void AddColumn(int field);
   uint32_t Cell(std::size_t i, int field) const;
   void SetCell(std::size_t i, int field, uint32_t bits);
 

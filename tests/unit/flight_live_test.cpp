@@ -176,6 +176,30 @@ TEST_F(FlyingThePanel, FlightGearLinesDriveThePanelUntilTheStreamStops) {
   EXPECT_EQ(seen[140000].attitudeOn, 0);
 }
 
+TEST_F(FlyingThePanel, ASlowFlightGearKeepsTheEngineUnitsRhythm) {
+  // FlightGear drawing with software rendering sends a line every two
+  // seconds or so instead of ten a second. The engine records still go out
+  // once a second, as the engine unit sends them: the fuel flow (which the
+  // instrument works out from their rhythm) and the engine data stay.
+  ASSERT_TRUE(StartFlightGearLive(0));
+  const std::string line = "12.5,2500,80,0,123.2,10,3,0.5,1,2400,1300,350,200,60,6.5,10,10\n";
+  for (long t = 3000; t < 13000; t += 100) At(t, [this, &line] { Send(line); });
+  for (long t = 13000; t <= 33000; t += 2000) At(t, [this, &line] { Send(line); });
+  uint16_t fast = 0;
+  At(12900, [&fast] { fast = Air.FuelFlow; });
+  std::vector<uint16_t> slow;
+  bool lost = false;
+  for (long t = 20050; t <= 33000; t += 100)
+    At(t, [&slow, &lost] {
+      slow.push_back(Air.FuelFlow);
+      lost = lost || Air.EngineDataLost;
+    });
+  RunUntil(33001);
+  EXPECT_GT(fast, 0);
+  for (uint16_t flow : slow) EXPECT_EQ(flow, fast) << "6.5 US gallons an hour, a line every 2 s";
+  EXPECT_FALSE(lost);
+}
+
 TEST(FlightGearLine, OnlyWholeLinesOfTheProtocolAreTaken) {
   FlightSample s;
   EXPECT_TRUE(ParseFlightGearLine("0,0,0,0,0,0,0,0,0,0,32,32,32,0,0,0,0\r\n", s));

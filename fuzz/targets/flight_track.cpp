@@ -25,13 +25,13 @@ KELVA_FUZZ_TARGET(flight_track) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   FlightTrack track;
   const bool playable = ReadFlight(text, track);
-  KELVA_FUZZ_CHECK(playable == (!track.samples.empty() || track.tooLong));
-  KELVA_FUZZ_CHECK(track.samples.size() <= kMostFlightSamples);
-  if (track.samples.empty()) return;
-  KELVA_FUZZ_CHECK(track.samples.front().seconds == 0);
-  for (std::size_t i = 0; i < track.samples.size(); ++i) {
-    KELVA_FUZZ_CHECK(AllFinite(track.samples[i]));
-    if (i > 0) KELVA_FUZZ_CHECK(track.samples[i].seconds > track.samples[i - 1].seconds);
+  KELVA_FUZZ_CHECK(playable == (track.Count() > 0 || track.tooLong));
+  KELVA_FUZZ_CHECK(track.Count() <= kMostFlightSamples);
+  if (track.Count() == 0) return;
+  KELVA_FUZZ_CHECK(track.Seconds(0) == 0);
+  for (std::size_t i = 0; i < track.Count(); ++i) {
+    KELVA_FUZZ_CHECK(AllFinite(track.Sample(i)));
+    if (i > 0) KELVA_FUZZ_CHECK(track.Seconds(i) > track.Seconds(i - 1));
   }
   KELVA_FUZZ_CHECK(track.Duration() <= 7 * 24 * 3600.0);
   std::size_t cursor = 0;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace kelva {
 namespace {
@@ -92,10 +93,11 @@ double HeadingChange(double a, double b) {
 double Radians(double degrees) { return degrees * kPi / 180.0; }
 double Degrees(double radians) { return radians * 180.0 / kPi; }
 
-// Distance in metres and true track in degrees from fix a to fix b.
-void Leg(const FlightSample& a, const FlightSample& b, double& metres, double& track) {
-  const double lat1 = Radians(a.value[kFieldLatitude]), lat2 = Radians(b.value[kFieldLatitude]);
-  double dLon = Radians(b.value[kFieldLongitude] - a.value[kFieldLongitude]);
+// Distance in metres and true track in degrees from one position to
+// another (degrees, north and east positive).
+void Leg(double latA, double lonA, double latB, double lonB, double& metres, double& track) {
+  const double lat1 = Radians(latA), lat2 = Radians(latB);
+  double dLon = Radians(lonB - lonA);
   if (dLon > kPi) dLon -= 2 * kPi;
   if (dLon < -kPi) dLon += 2 * kPi;
   const double x = dLon * std::cos((lat1 + lat2) / 2);
@@ -112,8 +114,6 @@ constexpr double kImpossibleMetresPerSecond = 300;
 constexpr double kLongestFlightSeconds = 7 * 24 * 3600.0;
 // The largest magnitude a value of a flight file may have.
 constexpr double kLargestFlightValue = 1e9;
-// Samples closer together than this do not advance the flight.
-constexpr double kShortestStep = 0.001;
 // The latest time a CSV may give (seconds; Unix time in a few decades).
 constexpr double kLatestCsvTime = 1e10;
 
@@ -135,59 +135,100 @@ bool HasFix(const FlightSample& s) { return s.Has(kFieldLatitude) && s.Has(kFiel
 bool ImpossibleJump(const FlightSample& a, const FlightSample& b, double seconds) {
   if (!HasFix(a) || !HasFix(b) || seconds <= 0) return false;
   double metres, course;
-  Leg(a, b, metres, course);
+  Leg(a.value[kFieldLatitude], a.value[kFieldLongitude], b.value[kFieldLatitude], b.value[kFieldLongitude], metres,
+      course);
   return metres > kImpossibleMetresPerSecond * seconds;
 }
 
 // Takes the samples (`seconds` still the file's own time) in order into the
 // track, leaving out (and counting) those the recording got wrong: a time
-// that does not advance, a time ahead of the flight (the samples after it go
-// on from before it), a position farther from its neighbours than any
-// aircraft flies, a time long after the first sample's. Works in place, so
-// a long file is held once.
-void TakeSamples(std::vector<FlightSample>&& raw, bool dayClock, FlightTrack& track) {
-  const std::size_t n = raw.size();
-  auto between = [&](double a, double b) { return TimeBetween(a, b, dayClock); };
-  auto jump = [&](const FlightSample& a, const FlightSample& b) {
-    return ImpossibleJump(a, b, between(a.seconds, b.seconds));
-  };
-  bool haveLast = false;
-  FlightSample last;  // the last sample taken, with its own time
-  double elapsed = 0;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const FlightSample& x = raw[i];
-    const bool next = i + 1 < n, second = i + 2 < n;
+// that does not advance by a millisecond, a time ahead of the flight (the
+// samples after it go on from before it), a position farther from its
+// neighbours than any aircraft flies, a time long after the first sample's.
+// A sample is judged by the last one taken and the two after it, so the
+// filter holds three samples, never the whole file.
+class SampleFilter {
+ public:
+  SampleFilter(bool dayClock, FlightTrack& track) : dayClock_(dayClock), track_(track) {}
+
+  void Push(const FlightSample& sample) {
+    pending_[count_++] = sample;
+    if (count_ == 3) JudgeFirst();
+  }
+  void Finish() {
+    while (count_ > 0) JudgeFirst();
+  }
+
+ private:
+  double Between(double a, double b) const { return TimeBetween(a, b, dayClock_); }
+  bool Jump(const FlightSample& a, const FlightSample& b) const {
+    return ImpossibleJump(a, b, Between(a.seconds, b.seconds));
+  }
+
+  // Judges the oldest pending sample and lets it go.
+  void JudgeFirst() {
+    const FlightSample& x = pending_[0];
+    const bool next = count_ > 1, second = count_ > 2;
     bool bad;
     double d = 0;
-    if (haveLast) {
-      d = between(last.seconds, x.seconds);
-      bad = d < kShortestStep ||                                                              // backwards
-            (next && between(x.seconds, raw[i + 1].seconds) < 0 && between(last.seconds, raw[i + 1].seconds) > 0) ||
-            (jump(last, x) && !(next && jump(last, raw[i + 1]))) ||                          // out and back
-            elapsed + d > kLongestFlightSeconds;
+    if (haveLast_) {
+      d = Between(last_.seconds, x.seconds);
+      bad = d <= 0 ||                                                                           // backwards
+            (next && Between(x.seconds, pending_[1].seconds) < 0 &&
+             Between(last_.seconds, pending_[1].seconds) > 0) ||                              // ahead
+            (Jump(last_, x) && !(next && Jump(last_, pending_[1]))) ||                        // out and back
+            elapsed_ + d > kLongestFlightSeconds;
+      if (!bad && std::llround((elapsed_ + d) * 1000) <= std::llround(elapsed_ * 1000)) bad = true;  // too close
     } else {
       // The first sample: judged by the two after it.
       bad = next && second &&
-            ((between(x.seconds, raw[i + 1].seconds) <= 0 && between(x.seconds, raw[i + 2].seconds) <= 0 &&
-              between(raw[i + 1].seconds, raw[i + 2].seconds) > 0) ||
-             (jump(x, raw[i + 1]) && jump(x, raw[i + 2]) && !jump(raw[i + 1], raw[i + 2])));
+            ((Between(x.seconds, pending_[1].seconds) <= 0 && Between(x.seconds, pending_[2].seconds) <= 0 &&
+              Between(pending_[1].seconds, pending_[2].seconds) > 0) ||
+             (Jump(x, pending_[1]) && Jump(x, pending_[2]) && !Jump(pending_[1], pending_[2])));
     }
     if (bad) {
-      ++track.skippedLines;
-      continue;
+      ++track_.skippedLines;
+    } else {
+      elapsed_ += d;
+      last_ = x;
+      haveLast_ = true;
+      track_.fields |= x.present;
+      track_.Append(static_cast<uint32_t>(std::llround(elapsed_ * 1000)), x);
     }
-    elapsed += d;
-    last = x;
-    haveLast = true;
-    track.fields |= x.present;
-    raw[kept] = x;
-    raw[kept].seconds = elapsed;
-    ++kept;
+    for (int k = 1; k < count_; ++k) pending_[k - 1] = pending_[k];
+    --count_;
   }
-  raw.resize(kept);
-  raw.shrink_to_fit();
-  track.samples = std::move(raw);
+
+  const bool dayClock_;
+  FlightTrack& track_;
+  FlightSample pending_[3];
+  int count_ = 0;
+  FlightSample last_;  // the last sample taken, with its own time
+  bool haveLast_ = false;
+  double elapsed_ = 0;
+};
+
+constexpr uint32_t Bit(int field) { return 1u << field; }
+
+// The fields DeriveMissingValues may add to a file with `fields`: the
+// columns a track needs beyond the file's own.
+uint32_t DerivableFields(uint32_t fields) {
+  auto has = [](uint32_t f, int field) { return (f >> field) & 1u; };
+  uint32_t all = fields;
+  if (has(all, kFieldLatitude) && has(all, kFieldLongitude)) all |= Bit(kFieldAirspeed) | Bit(kFieldHeading);
+  if (has(all, kFieldAltitude)) all |= Bit(kFieldVertical);
+  if (has(all, kFieldHeading)) all |= Bit(kFieldTurnRate);
+  if (has(all, kFieldAirspeed) && has(all, kFieldTurnRate)) all |= Bit(kFieldBank);
+  if (has(all, kFieldAirspeed) && has(all, kFieldVertical)) all |= Bit(kFieldPitch);
+  return all & ~fields;
+}
+
+// Room for as many samples as `text` has lines (no more than a track takes),
+// so the track is allocated once rather than grown by doubling.
+std::size_t LinesIn(std::string_view text) {
+  std::size_t lines = 1;
+  for (char c : text) lines += c == '\n';
+  return lines < kMostFlightSamples ? lines : kMostFlightSamples;
 }
 
 struct ColumnName {
@@ -274,9 +315,27 @@ const char* FlightFieldName(int field) {
 
 void ReadIgc(std::string_view text, FlightTrack& track) {
   track = FlightTrack{};
-  std::vector<FlightSample> fixes;
-  std::vector<int> gnssAltitudes;
+  // Files whose pressure altitudes are all 0 come from a recorder without a
+  // pressure sensor: they fly on the GNSS altitude.
   bool anyPressure = false;
+  std::size_t fixes = 0;
+  ForEachLine(text, [&](std::string_view line) {
+    double daySeconds, lat, lon;
+    int pressure, gnss;
+    if (anyPressure || fixes >= kMostFlightSamples || line.empty() || line[0] != 'B') return;
+    if (!ParseIgcFix(line, daySeconds, lat, lon, pressure, gnss)) return;
+    ++fixes;
+    anyPressure = pressure != 0;
+  });
+  constexpr uint32_t kIgcFields = Bit(kFieldLatitude) | Bit(kFieldLongitude) | Bit(kFieldAltitude);
+  double unit[kFlightFieldCount];
+  for (double& u : unit) u = 1;
+  unit[kFieldAltitude] = kFeetPerMetre;  // the file's whole metres, exactly
+  track.SetColumns(kIgcFields | DerivableFields(kIgcFields), unit);
+  track.Reserve(LinesIn(text));
+  // Times of day: a flight over midnight goes on from 23:59:59 to 00:00:00.
+  SampleFilter filter(true, track);
+  fixes = 0;
   ForEachLine(text, [&](std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
     if (line.empty()) return;
@@ -288,7 +347,7 @@ void ReadIgc(std::string_view text, FlightTrack& track) {
     }
     double daySeconds, lat, lon;
     int pressure, gnss;
-    if (fixes.size() >= kMostFlightSamples) {
+    if (fixes >= kMostFlightSamples) {
       track.tooLong = true;
       return;
     }
@@ -296,21 +355,16 @@ void ReadIgc(std::string_view text, FlightTrack& track) {
       ++track.skippedLines;
       return;
     }
+    ++fixes;
     FlightSample fix;
     fix.Set(kFieldLatitude, lat);
     fix.Set(kFieldLongitude, lon);
-    fix.Set(kFieldAltitude, pressure * kFeetPerMetre);
+    fix.Set(kFieldAltitude, (anyPressure ? pressure : gnss) * kFeetPerMetre);
     fix.seconds = daySeconds;
-    if (pressure != 0) anyPressure = true;
-    fixes.push_back(fix);
-    gnssAltitudes.push_back(gnss);
+    filter.Push(fix);
   });
-  if (!anyPressure)
-    for (std::size_t i = 0; i < fixes.size(); ++i) fixes[i].value[kFieldAltitude] = gnssAltitudes[i] * kFeetPerMetre;
-  // Times of day: a flight over midnight goes on from 23:59:59 to 00:00:00.
-  const bool tooLong = track.tooLong;
-  TakeSamples(std::move(fixes), true, track);
-  track.tooLong = tooLong;
+  filter.Finish();
+  track.Shrink();
   DeriveMissingValues(track);
 }
 
@@ -338,6 +392,7 @@ bool ParseFlightLine(std::string_view line, const std::vector<int>& columns, con
           // No value of a flight comes near this; beyond it the sums and
           // quotients worked out from the values could overflow.
           if (!(std::fabs(v) <= kLargestFlightValue)) return false;
+          if ((field == kFieldLatitude || field == kFieldLongitude) && std::fabs(v) > 360) return false;
           sample.Set(field, v);
         }
       }
@@ -354,7 +409,8 @@ bool ReadCsv(std::string_view text, FlightTrack& track) {
   std::vector<int> columns;
   std::vector<double> scale;
   bool header = false;
-  std::vector<FlightSample> raw;
+  std::size_t samples = 0;
+  SampleFilter filter(false, track);
   ForEachLine(text, [&](std::string_view line) {
     const std::string_view body = Trim(line);
     if (body.empty() || body.front() == '#') return;
@@ -378,9 +434,21 @@ bool ReadCsv(std::string_view text, FlightTrack& track) {
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
       }
+      // The track keeps each field in the unit of the file's column (the
+      // last one naming it), so the file's numbers are held exactly.
+      uint32_t fields = 0;
+      double unit[kFlightFieldCount];
+      for (double& u : unit) u = 1;
+      for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c] < 0) continue;
+        fields |= Bit(columns[c]);
+        unit[columns[c]] = scale[c];
+      }
+      track.SetColumns(fields | DerivableFields(fields), unit);
+      track.Reserve(LinesIn(text));
       return;
     }
-    if (raw.size() >= kMostFlightSamples) {
+    if (samples >= kMostFlightSamples) {
       track.tooLong = true;
       return;
     }
@@ -391,7 +459,8 @@ bool ReadCsv(std::string_view text, FlightTrack& track) {
       return;
     }
     sample.seconds = seconds;
-    raw.push_back(sample);
+    ++samples;
+    filter.Push(sample);
   });
   bool hasTime = false;
   for (int c : columns) hasTime = hasTime || c == -2;
@@ -399,25 +468,28 @@ bool ReadCsv(std::string_view text, FlightTrack& track) {
     track = FlightTrack{};
     return false;
   }
-  TakeSamples(std::move(raw), false, track);
+  filter.Finish();
+  track.Shrink();
   DeriveMissingValues(track);
   return true;
 }
 
 bool ReadFlight(std::string_view text, FlightTrack& track) {
-  if (ReadCsv(text, track) && (!track.samples.empty() || track.tooLong)) return true;
+  if (ReadCsv(text, track) && (track.Count() > 0 || track.tooLong)) return true;
   ReadIgc(text, track);
-  return !track.samples.empty();
+  return track.Count() > 0;
 }
 
 void DeriveMissingValues(FlightTrack& track) {
-  std::vector<FlightSample>& s = track.samples;
-  const std::size_t n = s.size();
+  const std::size_t n = track.Count();
   if (n == 0) return;
+  auto has = [&track](std::size_t i, int field) { return track.HasValue(i, field); };
+  auto value = [&track](std::size_t i, int field) { return track.Value(i, field); };
+  auto set = [&track](std::size_t i, int field, double v) { track.SetValue(i, field, v); };
+  auto seconds = [&track](std::size_t i) { return track.Seconds(i); };
   const bool fixes = track.Has(kFieldLatitude) && track.Has(kFieldLongitude);
-  auto bothFixes = [&s](std::size_t a, std::size_t b) {
-    return s[a].Has(kFieldLatitude) && s[a].Has(kFieldLongitude) && s[b].Has(kFieldLatitude) &&
-           s[b].Has(kFieldLongitude);
+  auto bothFixes = [&has](std::size_t a, std::size_t b) {
+    return has(a, kFieldLatitude) && has(a, kFieldLongitude) && has(b, kFieldLatitude) && has(b, kFieldLongitude);
   };
   // Ground speed and track of the leg into each fix (the first fix takes
   // the first leg's).
@@ -428,74 +500,79 @@ void DeriveMissingValues(FlightTrack& track) {
     for (std::size_t i = 1; i < n; ++i) {
       if (!bothFixes(i - 1, i)) continue;
       double metres, course;
-      Leg(s[i - 1], s[i], metres, course);
-      const double dt = s[i].seconds - s[i - 1].seconds;
+      Leg(value(i - 1, kFieldLatitude), value(i - 1, kFieldLongitude), value(i, kFieldLatitude),
+          value(i, kFieldLongitude), metres, course);
+      const double dt = seconds(i) - seconds(i - 1);
       double mph = metres / dt * kMphPerMetrePerSecond;
       // The instrument shows indicated airspeed; the true airspeed it
       // computes is 1.75 % per 1000 feet above it.
-      if (s[i].Has(kFieldAltitude) && s[i].value[kFieldAltitude] > 0)
-        mph /= 1 + 0.0175 * s[i].value[kFieldAltitude] / 1000;
+      if (has(i, kFieldAltitude) && value(i, kFieldAltitude) > 0) mph /= 1 + 0.0175 * value(i, kFieldAltitude) / 1000;
       // Standing still (or a jitter of the fix) keeps the last track.
       if (metres > 2.0) {
         lastTrack = course;
         haveTrack = true;
       }
-      if (speed) s[i].Set(kFieldAirspeed, mph);
-      if (heading && haveTrack) s[i].Set(kFieldHeading, lastTrack);
+      if (speed) set(i, kFieldAirspeed, mph);
+      if (heading && haveTrack) set(i, kFieldHeading, lastTrack);
       if (i == 1) {
-        if (speed) s[0].Set(kFieldAirspeed, mph);
-        if (heading && haveTrack) s[0].Set(kFieldHeading, lastTrack);
+        if (speed) set(0, kFieldAirspeed, mph);
+        if (heading && haveTrack) set(0, kFieldHeading, lastTrack);
       }
     }
   }
   // Vertical speed from the altitudes.
-  for (std::size_t i = 0; i < n && n > 1; ++i) {
-    if (s[i].Has(kFieldVertical)) continue;
+  for (std::size_t i = 0; i < n && n > 1 && !track.Has(kFieldVertical); ++i) {
+    if (has(i, kFieldVertical)) continue;
     const std::size_t a = i == 0 ? 0 : i - 1, b = i + 1 < n ? i + 1 : n - 1;
-    if (!s[a].Has(kFieldAltitude) || !s[b].Has(kFieldAltitude) || track.Has(kFieldVertical)) continue;
-    s[i].Set(kFieldVertical,
-             (s[b].value[kFieldAltitude] - s[a].value[kFieldAltitude]) / (s[b].seconds - s[a].seconds) * 60);
+    if (!has(a, kFieldAltitude) || !has(b, kFieldAltitude)) continue;
+    set(i, kFieldVertical, (value(b, kFieldAltitude) - value(a, kFieldAltitude)) / (seconds(b) - seconds(a)) * 60);
   }
   // Turn rate from the heading changes around each sample.
   if (!track.Has(kFieldTurnRate)) {
     for (std::size_t i = 0; i < n && n > 1; ++i) {
       const std::size_t a = i == 0 ? 0 : i - 1, b = i + 1 < n ? i + 1 : n - 1;
-      if (!s[a].Has(kFieldHeading) || !s[b].Has(kFieldHeading)) continue;
-      const double rate = HeadingChange(s[a].value[kFieldHeading], s[b].value[kFieldHeading]) /
-                          (s[b].seconds - s[a].seconds);
-      s[i].Set(kFieldTurnRate, rate * 10);
+      if (!has(a, kFieldHeading) || !has(b, kFieldHeading)) continue;
+      const double rate =
+          HeadingChange(value(a, kFieldHeading), value(b, kFieldHeading)) / (seconds(b) - seconds(a));
+      set(i, kFieldTurnRate, rate * 10);
     }
   }
   // Bank of a coordinated turn: tan(bank) = speed x rate of turn / g.
   // Pitch: the flight path angle.
-  for (FlightSample& x : s) {
-    if (!x.Has(kFieldAirspeed)) continue;
-    const double metresPerSecond = x.value[kFieldAirspeed] / kMphPerMetrePerSecond;
-    if (!track.Has(kFieldBank) && x.Has(kFieldTurnRate))
-      x.Set(kFieldBank, Degrees(std::atan(metresPerSecond * Radians(x.value[kFieldTurnRate] / 10) / 9.81)));
-    if (!track.Has(kFieldPitch) && x.Has(kFieldVertical) && metresPerSecond > 5) {
-      double ratio = x.value[kFieldVertical] / kFeetPerMetre / 60 / metresPerSecond;
+  const bool bank = !track.Has(kFieldBank), pitch = !track.Has(kFieldPitch);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!has(i, kFieldAirspeed)) continue;
+    const double metresPerSecond = value(i, kFieldAirspeed) / kMphPerMetrePerSecond;
+    if (bank && has(i, kFieldTurnRate))
+      set(i, kFieldBank, Degrees(std::atan(metresPerSecond * Radians(value(i, kFieldTurnRate) / 10) / 9.81)));
+    if (pitch && has(i, kFieldVertical) && metresPerSecond > 5) {
+      double ratio = value(i, kFieldVertical) / kFeetPerMetre / 60 / metresPerSecond;
       ratio = ratio > 1 ? 1 : (ratio < -1 ? -1 : ratio);
-      x.Set(kFieldPitch, Degrees(std::asin(ratio)));
+      set(i, kFieldPitch, Degrees(std::asin(ratio)));
     }
   }
   track.fields = 0;
-  for (const FlightSample& x : s) track.fields |= x.present;
+  for (int field = 0; field < kFlightFieldCount; ++field)
+    for (std::size_t i = 0; i < n; ++i)
+      if (has(i, field)) {
+        track.fields |= Bit(field);
+        break;
+      }
 }
 
 FlightSample SampleAt(const FlightTrack& track, double seconds, std::size_t& cursor) {
-  const std::vector<FlightSample>& s = track.samples;
-  if (s.empty()) return FlightSample{};
-  if (cursor >= s.size()) cursor = 0;
-  if (s[cursor].seconds > seconds) cursor = 0;
-  while (cursor + 1 < s.size() && s[cursor + 1].seconds <= seconds) ++cursor;
-  if (cursor + 1 >= s.size() || seconds <= s[cursor].seconds) {
-    FlightSample out = s[cursor];
+  const std::size_t n = track.Count();
+  if (n == 0) return FlightSample{};
+  if (cursor >= n) cursor = 0;
+  if (track.Seconds(cursor) > seconds) cursor = 0;
+  while (cursor + 1 < n && track.Seconds(cursor + 1) <= seconds) ++cursor;
+  if (cursor + 1 >= n || seconds <= track.Seconds(cursor)) {
+    FlightSample out = track.Sample(cursor);
     out.seconds = seconds;
     return out;
   }
-  const FlightSample& a = s[cursor];
-  const FlightSample& b = s[cursor + 1];
+  const FlightSample a = track.Sample(cursor);
+  const FlightSample b = track.Sample(cursor + 1);
   const double f = (seconds - a.seconds) / (b.seconds - a.seconds);
   FlightSample out;
   out.seconds = seconds;
@@ -510,6 +587,155 @@ FlightSample SampleAt(const FlightTrack& track, double seconds, std::size_t& cur
     }
   }
   return out;
+}
+
+// The packed track.
+
+namespace {
+
+// Latitude and longitude cells: whole hundred-thousandths of a minute.
+constexpr double kFixUnitsPerDegree = 6e6;
+constexpr uint32_t kNoFloat = 0x7FC00000u;  // a quiet NaN: no value
+constexpr uint32_t kNoFix = 0x80000000u;    // the most negative int32: no value
+constexpr uint32_t kNoShort = 0x8000u;      // the most negative int16: no value
+constexpr int32_t kLargestShort = 32767;
+
+enum class CellKind { Float, Position, Short };
+
+CellKind KindOf(int field) {
+  if (field == kFieldLatitude || field == kFieldLongitude) return CellKind::Position;
+  if (field >= kFieldRpm && field <= kFieldFuel2) return CellKind::Short;
+  if (field == kFieldRotaxCht) return CellKind::Short;
+  return CellKind::Float;
+}
+
+// Steps per unit of a 16-bit engine value: whole rpm and sender counts,
+// tenths of a degree, litre and litre per hour.
+double StepsPerUnit(int field) { return field == kFieldRpm || field == kFieldOilPressure ? 1 : 10; }
+
+std::size_t SlotsOf(int field) { return KindOf(field) == CellKind::Short ? 1 : 2; }
+
+uint32_t NoValue(int field) {
+  switch (KindOf(field)) {
+    case CellKind::Position: return kNoFix;
+    case CellKind::Short: return kNoShort;
+    case CellKind::Float: break;
+  }
+  return kNoFloat;
+}
+
+}  // namespace
+
+FlightTrack::FlightTrack() {
+  for (int8_t& s : slot_) s = -1;
+  for (double& u : unit_) u = 1;
+}
+
+void FlightTrack::SetColumns(uint32_t columns, const double* unit) {
+  millis_.clear();
+  cells_.clear();
+  width_ = 0;
+  for (int field = 0; field < kFlightFieldCount; ++field) {
+    slot_[field] = -1;
+    unit_[field] = unit[field] != 0 && std::isfinite(unit[field]) ? unit[field] : 1;
+    if ((columns >> field) & 1u) {
+      slot_[field] = static_cast<int8_t>(width_);
+      width_ += SlotsOf(field);
+    }
+  }
+}
+
+void FlightTrack::Reserve(std::size_t samples) {
+  millis_.reserve(samples);
+  cells_.reserve(samples * width_);
+}
+
+void FlightTrack::Append(uint32_t millis, const FlightSample& sample) {
+  millis_.push_back(millis);
+  cells_.resize(cells_.size() + width_);
+  const std::size_t i = millis_.size() - 1;
+  for (int field = 0; field < kFlightFieldCount; ++field) {
+    if (slot_[field] < 0) continue;
+    SetCell(i, field, NoValue(field));
+    if (sample.Has(field)) SetValue(i, field, sample.value[field]);
+  }
+}
+
+void FlightTrack::Shrink() {
+  if (millis_.capacity() > millis_.size()) millis_.shrink_to_fit();
+  if (cells_.capacity() > cells_.size()) cells_.shrink_to_fit();
+}
+
+uint32_t FlightTrack::Cell(std::size_t i, int field) const {
+  const uint16_t* at = &cells_[i * width_ + static_cast<std::size_t>(slot_[field])];
+  if (SlotsOf(field) == 1) return *at;
+  uint32_t bits;
+  std::memcpy(&bits, at, sizeof bits);
+  return bits;
+}
+
+void FlightTrack::SetCell(std::size_t i, int field, uint32_t bits) {
+  uint16_t* at = &cells_[i * width_ + static_cast<std::size_t>(slot_[field])];
+  if (SlotsOf(field) == 1) {
+    *at = static_cast<uint16_t>(bits);
+  } else {
+    std::memcpy(at, &bits, sizeof bits);
+  }
+}
+
+bool FlightTrack::HasValue(std::size_t i, int field) const {
+  return slot_[field] >= 0 && Cell(i, field) != NoValue(field);
+}
+
+double FlightTrack::Value(std::size_t i, int field) const {
+  if (!HasValue(i, field)) return 0;
+  const uint32_t bits = Cell(i, field);
+  switch (KindOf(field)) {
+    case CellKind::Position: return static_cast<int32_t>(bits) / kFixUnitsPerDegree;
+    case CellKind::Short: return static_cast<int16_t>(bits) / StepsPerUnit(field);
+    case CellKind::Float: break;
+  }
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return static_cast<double>(f) * unit_[field];
+}
+
+FlightSample FlightTrack::Sample(std::size_t i) const {
+  FlightSample out;
+  out.seconds = Seconds(i);
+  for (int field = 0; field < kFlightFieldCount; ++field)
+    if (HasValue(i, field)) out.Set(field, Value(i, field));
+  return out;
+}
+
+void FlightTrack::SetValue(std::size_t i, int field, double v) {
+  if (slot_[field] < 0 || !std::isfinite(v)) return;
+  uint32_t bits;
+  switch (KindOf(field)) {
+    case CellKind::Position: {
+      const double units = std::round(v * kFixUnitsPerDegree);
+      if (!(std::fabs(units) <= 2147483647.0)) return;
+      bits = static_cast<uint32_t>(static_cast<int32_t>(units));
+      break;
+    }
+    case CellKind::Short: {
+      // Beyond what 16 bits hold (3276.7 degrees, 32767 rpm) the value
+      // stays at the end of the range, as a sensor's reading would.
+      double steps = std::round(v * StepsPerUnit(field));
+      steps = steps > kLargestShort ? kLargestShort : (steps < -kLargestShort ? -kLargestShort : steps);
+      bits = static_cast<uint16_t>(static_cast<int16_t>(steps));
+      break;
+    }
+    case CellKind::Float:
+    default: {
+      const double inUnit = v / unit_[field];
+      if (!(std::fabs(inUnit) <= 3.0e38)) return;
+      const float f = static_cast<float>(inUnit);
+      std::memcpy(&bits, &f, sizeof bits);
+      break;
+    }
+  }
+  SetCell(i, field, bits);
 }
 
 }  // namespace kelva

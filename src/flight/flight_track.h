@@ -41,6 +41,8 @@ enum FlightField : int {
   kFlightFieldCount
 };
 
+// One moment of a flight with every value spelled out: what the readers
+// parse a line into and what the replay plays.
 struct FlightSample {
   double seconds = 0;  // since the first sample
   uint32_t present = 0;
@@ -57,13 +59,60 @@ struct FlightSample {
 // file is refused as a whole.
 constexpr std::size_t kMostFlightSamples = 400000;
 
-struct FlightTrack {
-  std::vector<FlightSample> samples;  // in time order, strictly increasing
-  uint32_t fields = 0;                // union of the samples' fields
-  std::size_t skippedLines = 0;       // malformed lines and faulty fixes left out
-  bool tooLong = false;               // more than kMostFlightSamples samples
+// A recorded flight as the replay keeps it. A file of hours at ten samples a
+// second has millions of values, so a sample is packed: its time in whole
+// milliseconds since the first sample, and cells only for the fields the
+// file has (its columns), not for every field there is. A flight value is
+// a float in the file's own unit (so the numbers a file writes, such as
+// 300 m or 52 kt, come back exactly); latitude and longitude are whole
+// hundred-thousandths of a minute (an IGC fix's thousandths of a minute
+// exactly; 2 cm); an engine value, which the instrument reads in whole
+// degrees and counts anyway, is 16 bits of whole rpm or sender counts or
+// tenths of a degree, litre or litre per hour. A cell without a value holds
+// a mark. An IGC file takes 40 bytes a sample; a CSV with every flight
+// value and the rpm, four thermocouples, oil, fuel flow and both tanks 56,
+// with eight thermocouples 64.
+class FlightTrack {
+ public:
+  FlightTrack();
+
+  uint32_t fields = 0;           // union of the samples' fields
+  std::size_t skippedLines = 0;  // malformed lines and faulty fixes left out
+  bool tooLong = false;          // more than kMostFlightSamples samples
+
   bool Has(int field) const { return (fields >> field) & 1u; }
-  double Duration() const { return samples.empty() ? 0 : samples.back().seconds; }
+  std::size_t Count() const { return millis_.size(); }
+  double Seconds(std::size_t i) const { return millis_[i] / 1000.0; }
+  double Duration() const { return millis_.empty() ? 0 : Seconds(millis_.size() - 1); }
+  bool HasValue(std::size_t i, int field) const;
+  double Value(std::size_t i, int field) const;
+  // Sample i with every value it has.
+  FlightSample Sample(std::size_t i) const;
+  // Stores a value. A field without a column, or a value that is not
+  // finite, is not stored.
+  void SetValue(std::size_t i, int field, double v);
+
+  // What the track holds: bytes per sample, and in all (what its buffers
+  // take).
+  std::size_t BytesPerSample() const { return sizeof(uint32_t) + width_ * sizeof(uint16_t); }
+  std::size_t HeldBytes() const { return millis_.capacity() * sizeof(uint32_t) + cells_.capacity() * sizeof(uint16_t); }
+
+  // For the readers: the columns (fields; a float field is kept in `unit`s
+  // of the track's unit), room for `samples`, and the samples in time order.
+  void SetColumns(uint32_t fields, const double* unit);
+  void Reserve(std::size_t samples);
+  void Append(uint32_t millis, const FlightSample& sample);
+  void Shrink();
+
+ private:
+  uint32_t Cell(std::size_t i, int field) const;
+  void SetCell(std::size_t i, int field, uint32_t bits);
+
+  std::vector<uint32_t> millis_;  // since the first sample, strictly increasing
+  std::vector<uint16_t> cells_;   // Count() rows of width_ 16-bit slots
+  std::size_t width_ = 0;
+  int8_t slot_[kFlightFieldCount];  // field -> first slot of its cell, -1 for none
+  double unit_[kFlightFieldCount];  // per float field
 };
 
 // IGC: the B records (time, position, validity, pressure and GNSS

@@ -107,7 +107,7 @@ bool StartFlightGearLive(uint16_t port) {
   Live.Datagrams = 0;
   Live.Skipped = 0;
   Live.TicksSinceRecords = 0;
-  Live.DataSinceRecords = false;
+  Live.TicksSinceData = kLiveRecordTicks;
   return true;
 }
 
@@ -149,18 +149,17 @@ void FlightGearLiveTick() {
       if (!Air.AttitudeSensorOn && Mailbox.AttitudeSwitchPresses == 0) FlightInputs().PressAttitudeSwitch();
       RestartAirDataSmoothing();
     }
-    Live.DataSinceRecords = true;
     Live.TicksSinceData = 0;
     g_last = newest;
-  } else if (Live.TicksSinceData < kLiveSilenceTicks && ++Live.TicksSinceData == kLiveSilenceTicks) {
+  } else if (Live.TicksSinceData < kLiveRecordTicks && ++Live.TicksSinceData == kLiveSilenceTicks) {
     // The stream stopped: the climb signal follows the static pressure
     // again (which stands still).
     ReleaseClimbSignal();
   }
+  // The engine unit's records once a second, as long as lines come.
   bool post = false;
-  if (++Live.TicksSinceRecords >= 40 && Live.DataSinceRecords) {
+  if (++Live.TicksSinceRecords >= 40 && Live.TicksSinceData < kLiveRecordTicks) {
     Live.TicksSinceRecords = 0;
-    Live.DataSinceRecords = false;
     post = true;
   }
   if (have || post) ApplyFlightValues(g_last, post);

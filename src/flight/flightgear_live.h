@@ -2,7 +2,8 @@
 // protocol (the protocol file tools/flightgear/kelvamqt.xml: one line of
 // comma-separated values) received on a UDP port and played through the same
 // sensor inputs as a recorded flight. When the stream stops, nothing more is
-// sent, and the instrument loses its sensors after their own time-outs.
+// sent (the engine records two seconds later), and the instrument loses its
+// sensors after their own time-outs.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,11 @@ constexpr uint16_t kFlightGearDefaultPort = 5505;
 constexpr int kFlightGearValues = 17;
 // A second without a line: the stream counts as stopped.
 constexpr int kLiveSilenceTicks = 40;
+// The engine unit's records go on once a second for two seconds after the
+// last line: a FlightGear that draws slowly (software rendering) sends fewer
+// than one line a second, and the instrument works out the fuel flow from
+// the records' own rhythm.
+constexpr int kLiveRecordTicks = 80;
 
 struct FlightGearLiveState {
   int Socket = -1;
@@ -24,8 +30,7 @@ struct FlightGearLiveState {
   uint32_t Datagrams = 0;  // lines taken over
   uint32_t Skipped = 0;    // datagrams that were not a line of the protocol
   int TicksSinceRecords = 0;
-  int TicksSinceData = 0;  // Timer1 ticks since the last line taken
-  bool DataSinceRecords = false;
+  int TicksSinceData = kLiveRecordTicks;  // Timer1 ticks since the last line taken (up to that)
 };
 extern FlightGearLiveState Live;
 
@@ -41,7 +46,8 @@ void StopFlightGearLive();
 void ResetFlightGearLive();
 bool FlightGearLiveListening();
 // Every Timer1 tick: takes the datagrams that arrived; the newest line sets
-// the inputs; the engine records go out once a second while lines arrive.
+// the inputs; the engine records go out once a second while lines arrive
+// (see kLiveRecordTicks).
 void FlightGearLiveTick();
 
 }  // namespace kelva

@@ -81,7 +81,7 @@ TEST_F(FlyingThePanel, ReplayStartTakesTheFirstSampleAtOnce) {
   {
     std::filesystem::create_directories(KELVA_TEST_OUTPUT_DIR);
     std::ofstream out(path, std::ios::binary);
-    out << "time,altitude,ias,rpm\r\n0,500,0,2500\r\n120,500,0,2500\r\n";
+    out << "time,altitude,ias,rpm,fuel1,fuel2\r\n0,500,0,2500,20,45\r\n120,500,0,2500,20,45\r\n";
   }
   std::string problem;
   ASSERT_TRUE(LoadFlightFile(path, problem)) << problem;
@@ -94,6 +94,12 @@ TEST_F(FlyingThePanel, ReplayStartTakesTheFirstSampleAtOnce) {
       if (Air.IndicatedAirspeed > fastest) fastest = Air.IndicatedAirspeed;
     });
   At(2900, [] { EXPECT_GT(Air.IndicatedAirspeed, 200) << "the sliders' airspeed before the replay"; });
+  // The tanks (50 l each) read as the file has them within seconds, not
+  // after a minute of the fuel gauge's slosh smoothing.
+  At(6000, [] {
+    EXPECT_EQ(Air.Tank1Contents, 20);
+    EXPECT_EQ(Air.Tank2Contents, 45);
+  });
   RunUntil(60001);
   EXPECT_FALSE(flew) << "a false flight started";
   EXPECT_EQ(fastest, 0) << "the slider's airspeed carried into the replay";
@@ -135,13 +141,14 @@ TEST_F(FlyingThePanel, FlightGearLinesDriveThePanelUntilTheStreamStops) {
   });
   struct Seen {
     int32_t altitude, heading, bank, turn;
-    uint16_t ias, rpm;
+    uint16_t ias, rpm, tank1, tank2;
     uint8_t engineLost, attitudeOn;
   };
   std::map<long, Seen> seen;
   auto look = [&seen](long t) {
     seen[t] = {Air.Altitude,       Air.AttitudeHeading, Air.AttitudeBank,     Air.AttitudeTurnRate,
-               Air.IndicatedAirspeed, Air.EngineRpm,   Air.EngineDataLost, Air.AttitudeSensorOn};
+               Air.IndicatedAirspeed, Air.EngineRpm,   Air.Tank1Contents,  Air.Tank2Contents,
+               Air.EngineDataLost,   Air.AttitudeSensorOn};
   };
   for (long t : {9010L, 15000L, 100000L, 140000L}) At(t, [look, t] { look(t); });
   RunUntil(140001);
@@ -155,6 +162,10 @@ TEST_F(FlyingThePanel, FlightGearLinesDriveThePanelUntilTheStreamStops) {
   EXPECT_EQ(flying.bank, 10);
   EXPECT_EQ(flying.turn, 30) << "a standard-rate turn, tenths of a degree per second";
   EXPECT_NEAR(flying.rpm, 5200, 52);
+  // 10 US gallons, 37.9 l, in each 50 l tank: read at once, not after a
+  // minute of the fuel gauge's slosh smoothing.
+  EXPECT_EQ(flying.tank1, 38);
+  EXPECT_EQ(flying.tank2, 38);
   EXPECT_EQ(flying.engineLost, 0);
   EXPECT_EQ(flying.attitudeOn, 1) << "the first line switched the sensor on";
   EXPECT_EQ(Sensors.Form5ScrollBar[5], 123) << "the sensor window follows";
@@ -163,6 +174,30 @@ TEST_F(FlyingThePanel, FlightGearLinesDriveThePanelUntilTheStreamStops) {
   EXPECT_EQ(seen[15000].engineLost, 1);
   EXPECT_EQ(seen[100000].attitudeOn, 1);
   EXPECT_EQ(seen[140000].attitudeOn, 0);
+}
+
+TEST_F(FlyingThePanel, ASlowFlightGearKeepsTheEngineUnitsRhythm) {
+  // FlightGear drawing with software rendering sends a line every two
+  // seconds or so instead of ten a second. The engine records still go out
+  // once a second, as the engine unit sends them: the fuel flow (which the
+  // instrument works out from their rhythm) and the engine data stay.
+  ASSERT_TRUE(StartFlightGearLive(0));
+  const std::string line = "12.5,2500,80,0,123.2,10,3,0.5,1,2400,1300,350,200,60,6.5,10,10\n";
+  for (long t = 3000; t < 13000; t += 100) At(t, [this, &line] { Send(line); });
+  for (long t = 13000; t <= 33000; t += 2000) At(t, [this, &line] { Send(line); });
+  uint16_t fast = 0;
+  At(12900, [&fast] { fast = Air.FuelFlow; });
+  std::vector<uint16_t> slow;
+  bool lost = false;
+  for (long t = 20050; t <= 33000; t += 100)
+    At(t, [&slow, &lost] {
+      slow.push_back(Air.FuelFlow);
+      lost = lost || Air.EngineDataLost;
+    });
+  RunUntil(33001);
+  EXPECT_GT(fast, 0);
+  for (uint16_t flow : slow) EXPECT_EQ(flow, fast) << "6.5 US gallons an hour, a line every 2 s";
+  EXPECT_FALSE(lost);
 }
 
 TEST(FlightGearLine, OnlyWholeLinesOfTheProtocolAreTaken) {

@@ -171,12 +171,12 @@ TEST(FlightTrackIgc, FixesAreReadAndDamagedLinesCounted) {
   FlightTrack track;
   ASSERT_TRUE(ReadFlight(text, track));
   EXPECT_EQ(track.skippedLines, sizeof damaged / sizeof damaged[0]);
-  ASSERT_EQ(track.samples.size(), 4u);
-  EXPECT_DOUBLE_EQ(track.samples[1].seconds, 4);
-  EXPECT_NEAR(track.samples[1].value[kFieldAltitude], 110 * 3.28084, 1e-6);
-  EXPECT_NEAR(track.samples[2].value[kFieldAltitude], -10 * 3.28084, 1e-6);
-  EXPECT_NEAR(track.samples[1].value[kFieldLongitude], 8 + 0.1 / 60, 1e-9);
-  EXPECT_NEAR(track.samples[3].value[kFieldLongitude], 8 + 0.3 / 60, 1e-9);
+  ASSERT_EQ(track.Count(), 4u);
+  EXPECT_DOUBLE_EQ(track.Seconds(1), 4);
+  EXPECT_NEAR(track.Value(1, kFieldAltitude), 110 * 3.28084, 1e-6);
+  EXPECT_NEAR(track.Value(2, kFieldAltitude), -10 * 3.28084, 1e-6);
+  EXPECT_NEAR(track.Value(1, kFieldLongitude), 8 + 0.1 / 60, 1e-9);
+  EXPECT_NEAR(track.Value(3, kFieldLongitude), 8 + 0.3 / 60, 1e-9);
 }
 
 TEST(FlightTrackIgc, SouthAndWestAreNegative) {
@@ -185,9 +185,9 @@ TEST(FlightTrackIgc, SouthAndWestAreNegative) {
   text += Fix("100004", "4659000S", "00800400W", "00120", "00150");
   FlightTrack track;
   ASSERT_TRUE(ReadFlight(text, track));
-  ASSERT_EQ(track.samples.size(), 2u);
-  EXPECT_NEAR(track.samples[0].value[kFieldLatitude], -(46 + 59.0 / 60), 1e-9);
-  EXPECT_NEAR(track.samples[0].value[kFieldLongitude], -(8 + 0.3 / 60), 1e-9);
+  ASSERT_EQ(track.Count(), 2u);
+  EXPECT_NEAR(track.Value(0, kFieldLatitude), -(46 + 59.0 / 60), 1e-9);
+  EXPECT_NEAR(track.Value(0, kFieldLongitude), -(8 + 0.3 / 60), 1e-9);
 }
 
 std::string ReadTestFile(const std::string& name) {
@@ -218,12 +218,13 @@ TEST(FlightTrackIgc, RecorderFilesWithExtensionsAndFaults) {
     ASSERT_FALSE(text.empty());
     FlightTrack track;
     ASSERT_TRUE(ReadFlight(text, track));
-    EXPECT_EQ(track.samples.size(), c.samples);
+    EXPECT_EQ(track.Count(), c.samples);
     EXPECT_EQ(track.skippedLines, c.leftOut);
     EXPECT_DOUBLE_EQ(track.Duration(), c.duration);
-    EXPECT_NEAR(track.samples[0].value[kFieldAltitude], c.firstFeet, 1e-6);
+    EXPECT_NEAR(track.Value(0, kFieldAltitude), c.firstFeet, 1e-6);
     // No leg faster than the fixes' own pace (about 25 m/s).
-    for (const FlightSample& x : track.samples) {
+    for (std::size_t i = 0; i < track.Count(); ++i) {
+      const FlightSample x = track.Sample(i);
       if (x.Has(kFieldAirspeed)) {
         EXPECT_LT(x.value[kFieldAirspeed], 100) << "at " << x.seconds << " s";
       }
@@ -261,8 +262,8 @@ TEST(FlightTrackIgc, FaultyFixesAnywhereInTheFlight) {
     FlightTrack track;
     ASSERT_TRUE(ReadFlight(text, track));
     EXPECT_EQ(track.skippedLines, 1u);
-    ASSERT_EQ(track.samples.size(), 8u);
-    for (const FlightSample& x : track.samples) EXPECT_NEAR(x.value[kFieldLatitude], 47, 1e-9);
+    ASSERT_EQ(track.Count(), 8u);
+    for (std::size_t i = 0; i < track.Count(); ++i) EXPECT_NEAR(track.Value(i, kFieldLatitude), 47, 1e-9);
     EXPECT_LE(track.Duration(), 8);
   }
 }
@@ -281,13 +282,31 @@ TEST(FlightTrackCsv, ValuesThatWouldOverflowAreLeftOut) {
   FlightTrack track;
   ASSERT_TRUE(ReadFlight(text, track));
   EXPECT_EQ(track.skippedLines, 3u);
-  EXPECT_EQ(track.samples.size(), 3u) << "the line 0.1 microseconds on does not advance the flight";
-  for (const FlightSample& x : track.samples)
+  EXPECT_EQ(track.Count(), 3u) << "the line 0.1 microseconds on does not advance the flight";
+  for (std::size_t i = 0; i < track.Count(); ++i)
     for (int k = 0; k < kFlightFieldCount; ++k) {
+      const FlightSample x = track.Sample(i);
       if (x.Has(k)) {
         EXPECT_TRUE(std::isfinite(x.value[k])) << "field " << k << " at " << x.seconds;
       }
     }
+}
+
+TEST(FlightTrackCsv, PositionsOffTheGlobeAreDamagedLines) {
+  const char* text =
+      "time,lat,lon\n"
+      "0,47.0000,8.0000\n"
+      "1,47.0002,8.0001\n"
+      "2,400,8.0002\n"        // no such latitude
+      "3,47.0004,-1e6\n"      // nor longitude
+      "4,47.0006,8.0003\n";
+  FlightTrack track;
+  ASSERT_TRUE(ReadFlight(text, track));
+  EXPECT_EQ(track.skippedLines, 2u);
+  ASSERT_EQ(track.Count(), 3u);
+  EXPECT_NEAR(track.Value(2, kFieldLatitude), 47.0006, 1e-7);
+  EXPECT_NEAR(track.Value(2, kFieldLongitude), 8.0003, 1e-7);
+  EXPECT_LT(track.Value(2, kFieldAirspeed), 50) << "about 12 m/s from the fixes";
 }
 
 TEST(FlightTrackCsv, TimesThatCannotBeAreLeftOut) {
@@ -305,7 +324,7 @@ TEST(FlightTrackCsv, TimesThatCannotBeAreLeftOut) {
   FlightTrack track;
   ASSERT_TRUE(ReadFlight(text, track));
   EXPECT_EQ(track.skippedLines, 6u);
-  ASSERT_EQ(track.samples.size(), 3u);
+  ASSERT_EQ(track.Count(), 3u);
   EXPECT_DOUBLE_EQ(track.Duration(), 3);
 }
 
@@ -315,9 +334,9 @@ TEST(FlightTrackIgc, WithoutPressureAltitudesTheGnssAltitudeServesAndMidnightIsC
   text += Fix("000002", "4700000N", "00800100E", "00000", "00310");
   FlightTrack track;
   ASSERT_TRUE(ReadFlight(text, track));
-  ASSERT_EQ(track.samples.size(), 2u);
-  EXPECT_DOUBLE_EQ(track.samples[1].seconds, 4);
-  EXPECT_NEAR(track.samples[0].value[kFieldAltitude], 300 * 3.28084, 1e-6);
+  ASSERT_EQ(track.Count(), 2u);
+  EXPECT_DOUBLE_EQ(track.Seconds(1), 4);
+  EXPECT_NEAR(track.Value(0, kFieldAltitude), 300 * 3.28084, 1e-6);
 }
 
 TEST(FlightTrackIgc, GroundSpeedTrackTurnRateAndBankFromTheFixes) {
@@ -330,16 +349,16 @@ TEST(FlightTrackIgc, GroundSpeedTrackTurnRateAndBankFromTheFixes) {
   text += Fix("100012", "4659930N", "00800200E", "00000", "00000");  // 130 m south: a right turn
   FlightTrack track;
   ASSERT_TRUE(ReadFlight(text, track));
-  const FlightSample& s = track.samples[1];
+  const FlightSample s = track.Sample(1);
   ASSERT_TRUE(s.Has(kFieldAirspeed) && s.Has(kFieldHeading) && s.Has(kFieldTurnRate) && s.Has(kFieldBank));
   const double metres = 0.1 / 60 * 3.14159265358979 / 180 * 6371000 * std::cos(47 * 3.14159265358979 / 180);
   EXPECT_NEAR(s.value[kFieldAirspeed], metres / 4 * 2.23694, 0.5);
   EXPECT_NEAR(s.value[kFieldHeading], 90, 0.5);
-  EXPECT_NEAR(track.samples[1].value[kFieldTurnRate], 0, 0.5);
-  EXPECT_NEAR(track.samples[1].value[kFieldBank], 0, 0.5);
+  EXPECT_NEAR(track.Value(1, kFieldTurnRate), 0, 0.5);
+  EXPECT_NEAR(track.Value(1, kFieldBank), 0, 0.5);
   // Turning right (east to south): positive rate of turn and bank.
-  EXPECT_GT(track.samples[2].value[kFieldTurnRate], 0);
-  EXPECT_GT(track.samples[2].value[kFieldBank], 0);
+  EXPECT_GT(track.Value(2, kFieldTurnRate), 0);
+  EXPECT_GT(track.Value(2, kFieldBank), 0);
 }
 
 TEST(FlightTrackCsv, ColumnsByNameWithUnitsAndDamagedLinesCounted) {
@@ -357,13 +376,13 @@ TEST(FlightTrackCsv, ColumnsByNameWithUnitsAndDamagedLinesCounted) {
   FlightTrack track;
   ASSERT_TRUE(ReadFlight(text, track));
   EXPECT_EQ(track.skippedLines, 5u);
-  ASSERT_EQ(track.samples.size(), 4u);
-  EXPECT_NEAR(track.samples[0].value[kFieldAltitude], 328.084, 1e-6);
-  EXPECT_NEAR(track.samples[1].value[kFieldAirspeed], 60 * 1.150779, 1e-6);
-  EXPECT_NEAR(track.samples[1].value[kFieldTurnRate], 30, 1e-9) << "degrees per second to tenths";
-  EXPECT_FALSE(track.samples[2].Has(kFieldAltitude));
-  EXPECT_DOUBLE_EQ(track.samples[3].seconds, 12);
-  EXPECT_DOUBLE_EQ(track.samples[3].value[kFieldRpm], 5200);
+  ASSERT_EQ(track.Count(), 4u);
+  EXPECT_NEAR(track.Value(0, kFieldAltitude), 328.084, 1e-6);
+  EXPECT_NEAR(track.Value(1, kFieldAirspeed), 60 * 1.150779, 1e-6);
+  EXPECT_NEAR(track.Value(1, kFieldTurnRate), 30, 1e-9) << "degrees per second to tenths";
+  EXPECT_FALSE(track.HasValue(2, kFieldAltitude));
+  EXPECT_DOUBLE_EQ(track.Seconds(3), 12);
+  EXPECT_DOUBLE_EQ(track.Value(3, kFieldRpm), 5200);
 
   FlightTrack none;
   EXPECT_FALSE(ReadCsv("altitude,ias\n100,50\n", none)) << "no time column";
@@ -380,6 +399,67 @@ TEST(FlightTrackCsv, InterpolationTakesHeadingsTheShortWayRound) {
   EXPECT_NEAR(quarter.value[kFieldHeading], 355, 1e-9);
   FlightSample after = SampleAt(track, 99, cursor);
   EXPECT_NEAR(after.value[kFieldAltitude], 2000, 1e-9) << "the last values hold after the end";
+}
+
+TEST(FlightTrack, LongFilesAreHeldInAtMost64BytesASample) {
+  // Hours at ten samples a second, as an engine monitor exports them (CRLF)
+  // and as a flight recorder writes them: the kept track stays within 64
+  // bytes a sample and holds the file's numbers exactly.
+  constexpr std::size_t kSamples = 100000;
+  std::string csv =
+      "time,altitude,ias_kt,vs,heading,bank,pitch,slip,turn_rate,rpm,tc1,tc2,tc3,tc4,oil_temp,oil_pressure,"
+      "fuel_flow,fuel1,fuel2\r\n";
+  std::string igc = "AXXX001\r\nHFDTEDATE:140626,01\r\nI013638FXA\r\n";
+  char line[200];
+  for (std::size_t i = 0; i < kSamples; ++i) {
+    std::snprintf(line, sizeof line, "%zu.%zu,%.1f,%.1f,%d,%.1f,%.1f,%.1f,%d,%.1f,%zu,%.1f,%.1f,%.1f,%.1f,%d,%zu,%.1f,%.1f,%.1f\r\n",
+                  i / 10, i % 10, 3000 + (i % 600) * 0.5, 95.5 + (i % 7), static_cast<int>(i % 900) - 450,
+                  (i % 3600) / 10.0, (i % 41) - 20.0, (i % 21) - 10.0, static_cast<int>(i % 113) - 56, 3.2,
+                  2300 + i % 200, 650 + (i % 10) * 0.1, 655.5, 180.1, 181.9, 90 + static_cast<int>(i % 5), 2000 + i % 50,
+                  32.4, 80 - i * 1e-4, 79.9);
+    csv += line;
+  }
+  for (std::size_t i = 0; i < kSamples / 10; ++i) {
+    const std::size_t t = 36000 + i;
+    std::snprintf(line, sizeof line, "B%02zu%02zu%02zu47%05zuN008%05zuEA%05zu%05zu010\r\n", t / 3600, t / 60 % 60,
+                  t % 60, i % 60000, (i * 7) % 60000, 300 + i % 1000, 350 + i % 1000);
+    igc += line;
+  }
+  struct Case {
+    const char* what;
+    const std::string& text;
+    std::size_t samples;
+    std::size_t bytesPerSample;
+  };
+  const Case cases[] = {{"engine monitor CSV", csv, kSamples, 56}, {"flight recorder IGC", igc, kSamples / 10, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlightTrack track;
+    ASSERT_TRUE(ReadFlight(c.text, track));
+    EXPECT_EQ(track.skippedLines, 0u);
+    ASSERT_EQ(track.Count(), c.samples);
+    EXPECT_EQ(track.BytesPerSample(), c.bytesPerSample);
+    EXPECT_LE(track.HeldBytes(), 64 * c.samples);
+  }
+  FlightTrack track;
+  ASSERT_TRUE(ReadFlight(csv, track));
+  const std::size_t i = 12345;
+  EXPECT_DOUBLE_EQ(track.Seconds(i), 1234.5);
+  EXPECT_DOUBLE_EQ(track.Value(i, kFieldAltitude), 3000 + (i % 600) * 0.5);
+  EXPECT_DOUBLE_EQ(track.Value(i, kFieldAirspeed), (95.5 + i % 7) * 1.150779);
+  EXPECT_DOUBLE_EQ(track.Value(i, kFieldVertical), static_cast<int>(i % 900) - 450);
+  EXPECT_DOUBLE_EQ(track.Value(i, kFieldTc1), 650.5);
+  EXPECT_DOUBLE_EQ(track.Value(i, kFieldRpm), 2300 + i % 200);
+  EXPECT_DOUBLE_EQ(track.Value(i, kFieldOilPressure), 2000 + i % 50);
+  EXPECT_DOUBLE_EQ(track.Value(i, kFieldFuel1), 78.8);
+  EXPECT_DOUBLE_EQ(track.Value(i, kFieldFuelFlow), 32.4);
+
+  // One sample more than a track takes: the file is refused as a whole.
+  std::string tooLong = "time,altitude\n";
+  for (std::size_t k = 0; k <= kMostFlightSamples; ++k) tooLong += std::to_string(k) + ",1000\n";
+  FlightTrack refused;
+  ReadFlight(tooLong, refused);
+  EXPECT_TRUE(refused.tooLong);
 }
 
 TEST_F(FlightReplay, QnhMovesTheReplayedAltitudeAsAnAltimeterSetting) {

@@ -183,6 +183,17 @@ void EngineDataLostValues() {
   Air.EngineDataLost = 1;
 }
 
+namespace {
+
+// The engine record carrying tank `bit`'s level (1 or 2) has arrived.
+void FuelLevelArrived(uint8_t bit) {
+  if (!(Air.FuelRestartWaiting & bit)) return;
+  Air.FuelRestartWaiting = static_cast<uint8_t>(Air.FuelRestartWaiting & ~bit);
+  Air.FuelRestartReady = static_cast<uint8_t>(Air.FuelRestartReady | bit);
+}
+
+}  // namespace
+
 void TakeEngineInputsRecord() {
   for (int w = 0; w < 11; ++w) Air.EngineInputs[w] = ReadLe16(Mailbox.EngineRecord2 + 1 + 2 * w);
   ApplyThermocouples(Air.EngineInputs, 0);
@@ -192,6 +203,7 @@ void TakeEngineInputsRecord() {
   if (ItemShown(kOilPressureItem)) OilPressFromSender();
   Air.CoolantTemp = static_cast<uint8_t>(ProbeToTemp(Cfg.E2ProbeTypes[6], Air.EngineInputs[5]));
   Air.OilTemp = ProbeToTemp(Cfg.E2ProbeTypes[7], Air.EngineInputs[4]);
+  FuelLevelArrived(1);
   Mailbox.EngineRecord2[0] = 0;
 }
 
@@ -277,6 +289,9 @@ void UpdateFuelLevels() {
   Air.FuelSender1Fault = level1 > 4000 ? 1 : 0;
   Air.FuelSender2Fault = Air.FuelLevel2Input > 4000 ? 1 : 0;
   if (Air.TankCalibrationValid) {
+    if (Air.FuelRestartReady & 1) Air.FuelLevel1Filter = 32u * level1;
+    if (Air.FuelRestartReady & 2) Air.FuelLevel2Filter = 32u * Air.FuelLevel2Input;
+    Air.FuelRestartReady = 0;
     Air.FuelLevel1Filter = (31u * Air.FuelLevel1Filter + 32u * level1) / 32;
     Air.FuelLevel1Reading = static_cast<uint16_t>(Air.FuelLevel1Filter / 32);
     Air.FuelLevel2Filter = (31u * Air.FuelLevel2Filter + 32u * Air.FuelLevel2Input) / 32;
@@ -651,6 +666,7 @@ void ProcessEngineData() {
   }
   if (Mailbox.EngineRecord5[0] == 5) {
     Air.FuelLevel2Input = ReadLe16(Mailbox.EngineRecord5 + 9);
+    FuelLevelArrived(2);
     if (OptionBit(17)) Air.FuelPressInput = Air.FuelLevel2Input;
     Air.MapInput = ReadLe16(Mailbox.EngineRecord5 + 11);
     for (int k = 0; k < 4; ++k) Air.TcInputs9to12[k] = ReadLe16(Mailbox.EngineRecord5 + 1 + 2 * k);
@@ -659,7 +675,11 @@ void ProcessEngineData() {
   }
 }
 
-void RestartAirDataSmoothing() { Air.SmoothingRestart = 1; }
+void RestartAirDataSmoothing() {
+  Air.SmoothingRestart = 1;
+  Air.FuelRestartWaiting = 3;
+  Air.FuelRestartReady = 0;
+}
 
 void HalfSecondUpdate() {
   if (!Air.DualPanelSlave) {

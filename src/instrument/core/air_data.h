@@ -76,6 +76,11 @@ struct AirDataState {
   // starts): the next update takes the altitude, climb and airspeed readings
   // as they are instead of blending them into the old ones.
   uint8_t SmoothingRestart = 0;
+  // With it, the fuel levels (a bit per tank): waiting for the first
+  // engine record of the new source, then taken as they are by the next
+  // update rather than rising through the slosh smoothing for a minute.
+  uint8_t FuelRestartWaiting = 0;
+  uint8_t FuelRestartReady = 0;
   uint16_t AltitudeSlope = 0;
   int8_t ClimbDrift = 0;
   uint16_t DriftAltitude = 0;

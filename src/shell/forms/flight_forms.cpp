@@ -53,7 +53,10 @@ void ReplayFlight1Click() {
 }
 
 void LiveFromFlightGear1Click() {
-  if (!FlightGearLiveListening()) StartFlightGearLive(kFlightGearDefaultPort);
+  // A port another program holds would leave the feed silent for ever: say
+  // so (the live window says it too).
+  if (!FlightGearLiveListening() && !StartFlightGearLive(kFlightGearDefaultPort))
+    Host().ShowMessage(std::string(Text(Tx::LiveNotListening)) + std::to_string(kFlightGearDefaultPort));
   Host().ShowWindow(HostWindow::FlightGearLive);
 }
 

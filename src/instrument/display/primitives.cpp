@@ -46,8 +46,19 @@ constexpr int kBigPoint = 11;
 constexpr int kBigPlus = 12;
 
 Text40 Decimal(int64_t value) {
+  // As AppendDecimal to an empty text, built in place.
+  uint8_t digits[20];
+  int n = 0;
+  uint64_t v = value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    digits[n++] = static_cast<uint8_t>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
   Text40 t;
-  AppendDecimal(t, value);
+  int length = 0;
+  if (value < 0) t.chars[length++] = '-';
+  while (n > 0) t.chars[length++] = digits[--n];
+  t.length = static_cast<uint8_t>(length);
   return t;
 }
 
@@ -118,20 +129,40 @@ void ResetBarCache() {
 // Text formatters
 
 Text40 PadLeft(const Text40& s, int width) {
+  // Blanks in front up to `width`, then the text, cut at the capacity and
+  // then to `width`; built in place.
   if (width < 0) width = 0;
   std::size_t w = static_cast<std::size_t>(width);
   if (w > Text40::capacity()) w = Text40::capacity();
+  const std::size_t n = s.size();
+  const std::size_t blanks = n < w ? w - n : 0;
+  const std::size_t end = blanks + n < Text40::capacity() ? blanks + n : Text40::capacity();
   Text40 out;
-  for (std::size_t n = s.size(); n < w; ++n) out.push(' ');
-  out.append(s);
-  out.truncate(w);
+  for (std::size_t i = 0; i < end; ++i) out.chars[i] = i < blanks ? ' ' : s.chars[i - blanks];
+  out.length = static_cast<uint8_t>(w);
   return out;
 }
 
 Text40 FormatInt(int32_t value, int width) {
-  Text40 t = Decimal(value);
-  t.truncate(5);
-  return PadLeft(t, width);
+  // The decimal text cut to five characters, blanks in front up to `width`,
+  // built in place: the half-second refresh formats dozens of numbers.
+  uint8_t digits[10];
+  int n = 0;
+  uint32_t v = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  do {
+    digits[n++] = static_cast<uint8_t>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  uint8_t text[5];
+  int length = 0;
+  if (value < 0) text[length++] = '-';
+  while (n > 0 && length < 5) text[length++] = digits[--n];
+  const int w = width < 0 ? 0 : (width > static_cast<int>(Text40::capacity()) ? static_cast<int>(Text40::capacity()) : width);
+  const int blanks = length < w ? w - length : 0;
+  Text40 out;
+  for (int i = 0; i < blanks + length; ++i) out.chars[i] = i < blanks ? ' ' : text[i - blanks];
+  out.length = static_cast<uint8_t>(w);
+  return out;
 }
 
 Text40 FormatInt6(int32_t value, int width) {
@@ -141,9 +172,19 @@ Text40 FormatInt6(int32_t value, int width) {
 }
 
 Text40 TwoDigits(uint16_t value) {
-  Text40 t = Decimal(value & 0xFF);
-  ZeroPad(t, 2);
-  t.truncate(2);
+  // The low byte with a leading zero; of a three-digit value the first two
+  // digits.
+  const unsigned v = value & 0xFFu;
+  Text40 t;
+  if (v < 100) {
+    t.chars[0] = static_cast<uint8_t>('0' + v / 10);
+    t.chars[1] = static_cast<uint8_t>('0' + v % 10);
+  } else {
+    t.chars[0] = static_cast<uint8_t>('0' + v / 100);
+    t.chars[1] = static_cast<uint8_t>('0' + v / 10 % 10);
+    t.chars[2] = static_cast<uint8_t>('0' + v % 10);
+  }
+  t.length = 2;
   return t;
 }
 

@@ -91,7 +91,7 @@ WrittenText g_written[kWrittenSlots];
 // Place and attributes of a call in one word, never 0.
 uint32_t PlaceKey(int column, int row, bool doubleHeight, bool inverse) {
   return 0x1000000u | static_cast<uint32_t>(column) | static_cast<uint32_t>(row) << 8 |
-         (doubleHeight ? 0x10000u : 0u) | (inverse ? 0x20000u : 0u);
+         static_cast<uint32_t>(doubleHeight) << 16 | static_cast<uint32_t>(inverse) << 17;
 }
 
 WrittenText& WrittenSlot(int column, int row) {

@@ -211,7 +211,7 @@ void HeadlessHost::DeliverInProcessBytes() {
   // bytes are looked for at every step, as a device line's while paced. The
   // set may change inside a handler.
   if (receiving_) return;
-  for (int i = 0; i < kSerialLineCount; ++i) {
+  for (int i = 0; i < kSerialLineCount && (inProcessLines_ >> i) != 0; ++i) {
     if ((inProcessLines_ >> i & 1u) == 0 || !receive_[i]) continue;
     if (SerialWaiting(static_cast<SerialLine>(i)) <= 0) continue;
     ++events_;

@@ -1,9 +1,10 @@
 // A copy of the state that the application's idle loop steers by (its
-// flags and counters, the key port, the display's revision) and of the
-// sensor mailbox whose arrival flags a pass clears when it takes over what
-// the host's events delivered, so that the headless host can tell that a
-// loop pass left it as it found it: a pass that changed none of it did
-// nothing, and every further pass without news would be the same again
+// flags and counters, the key port, the display's revision), so that the
+// headless host can tell that a loop pass left it as it found it: a pass
+// that changed none of it did nothing more than take over what the pump
+// that began it delivered (the sensor records and the like are taken over
+// at the start of a pass, so everything after that in the pass saw them
+// already), and every further pass without news would be the same again
 // until something comes due. Kept small on purpose: it is taken and
 // compared at every idle pump of a quiet loop.
 #pragma once
@@ -11,7 +12,6 @@
 #include <cstdint>
 
 #include "hardware/key_port.h"
-#include "hardware/sensor_mailbox.h"
 #include "instrument/core/firmware.h"
 
 namespace kelva::headless {
@@ -24,8 +24,8 @@ class LoopSnapshot {
   bool Unchanged() const;
 
  private:
-  static constexpr std::size_t kBytes = sizeof(CoreState) + sizeof(KeyPortState) + sizeof(SensorMailboxState);
-  alignas(8) uint8_t bytes_[kBytes] = {};
+  CoreState core_;
+  KeyPortState keys_;
   uint32_t revision_ = 0;
   bool taken_ = false;
 };

@@ -45,19 +45,38 @@ constexpr int kBigMinus = 10;
 constexpr int kBigPoint = 11;
 constexpr int kBigPlus = 12;
 
+// The decimal digits of v, written backwards so that they end just before
+// `end`; returns their number. Two digits at a time from a table.
+int DigitsBefore(uint64_t v, uint8_t* end) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  uint8_t* p = end;
+  while (v >= 100) {
+    const unsigned pair = static_cast<unsigned>(v % 100) * 2;
+    v /= 100;
+    *--p = static_cast<uint8_t>(kPairs[pair + 1]);
+    *--p = static_cast<uint8_t>(kPairs[pair]);
+  }
+  if (v >= 10) {
+    const unsigned pair = static_cast<unsigned>(v) * 2;
+    *--p = static_cast<uint8_t>(kPairs[pair + 1]);
+    *--p = static_cast<uint8_t>(kPairs[pair]);
+  } else {
+    *--p = static_cast<uint8_t>('0' + v);
+  }
+  return static_cast<int>(end - p);
+}
+
 Text40 Decimal(int64_t value) {
   // As AppendDecimal to an empty text, built in place.
   uint8_t digits[20];
-  int n = 0;
-  uint64_t v = value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    digits[n++] = static_cast<uint8_t>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
+  const int n = DigitsBefore(value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value), digits + 20);
   Text40 t;
   int length = 0;
   if (value < 0) t.chars[length++] = '-';
-  while (n > 0) t.chars[length++] = digits[--n];
+  for (int k = 20 - n; k < 20; ++k) t.chars[length++] = digits[k];
   t.length = static_cast<uint8_t>(length);
   return t;
 }
@@ -147,16 +166,12 @@ Text40 FormatInt(int32_t value, int width) {
   // The decimal text cut to five characters, blanks in front up to `width`,
   // built in place: the half-second refresh formats dozens of numbers.
   uint8_t digits[10];
-  int n = 0;
-  uint32_t v = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  do {
-    digits[n++] = static_cast<uint8_t>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
+  const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  const int n = DigitsBefore(magnitude, digits + 10);
   uint8_t text[5];
   int length = 0;
   if (value < 0) text[length++] = '-';
-  while (n > 0 && length < 5) text[length++] = digits[--n];
+  for (int k = 10 - n; k < 10 && length < 5; ++k) text[length++] = digits[k];
   const int w = width < 0 ? 0 : (width > static_cast<int>(Text40::capacity()) ? static_cast<int>(Text40::capacity()) : width);
   const int blanks = length < w ? w - length : 0;
   Text40 out;

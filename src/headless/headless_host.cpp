@@ -115,7 +115,9 @@ void HeadlessHost::SkipSettledPasses() {
   if (due <= now_ + pass) return;
   // The next pump after the skip is the first one that may bring something;
   // the skipped passes were as long as this one.
-  now_ += (due - 1 - now_) / pass * pass;
+  // (A pass of one step, the common case, needs no division.)
+  const uint64_t ahead = due - 1 - now_;
+  now_ += pass == 1 ? ahead : ahead / pass * pass;
   idleAt_[0] = now_;
   idleAt_[1] = now_ - pass;
 }

@@ -45,15 +45,22 @@ constexpr BytePixels kBytePixels;
 uint8_t g_textBytes[kTextRowBytes][kTextMemorySize / kTextRowBytes] = {};
 
 // Text-layer generations: every change of a byte of g_textBytes counts in
-// its block of one column by eight rows, a clear in the epoch. WriteText
-// remembers, for the last call at each place, the sum of the generations of
-// the blocks it covers: while that sum and the epoch are the same, its cells
-// still show what it wrote, and the same call again changes nothing.
+// its block of one column by eight rows and in that band of eight rows, a
+// clear in the epoch. WriteText remembers, for the last call at each place,
+// the sums of the generations of the bands and of the blocks it covers:
+// while the epoch and either sum are the same, its cells still show what it
+// wrote, and the same call again changes nothing. The band sums decide most
+// calls at once; the block sums those that share a band with a change.
 constexpr int kTextBands = kTextMemorySize / kTextRowBytes / 8;  // 32
 uint32_t g_blockGeneration[kTextBands][kTextRowBytes] = {};
+uint32_t g_bandGeneration[kTextBands] = {};
 uint32_t g_textEpoch = 0;
 
-inline void NoteByteChanged(int column, int row) { ++g_blockGeneration[row >> 3][column]; }
+inline void NoteBlockChanged(int column, int band) {
+  ++g_blockGeneration[band][column];
+  ++g_bandGeneration[band];
+}
+inline void NoteByteChanged(int column, int row) { NoteBlockChanged(column, row >> 3); }
 
 void NoteTextPixel(int px, int py, uint8_t colour) {
   const int x = px - kLcdMargin;
@@ -69,19 +76,23 @@ void NoteTextPixel(int px, int py, uint8_t colour) {
 
 // The last WriteText at a place, found by a small hash of the place.
 struct WrittenText {
-  uint8_t used = 0;
-  uint8_t column = 0;
-  uint8_t row = 0;
-  uint8_t attributes = 0;  // bit 0 double height, bit 1 inverse
+  uint32_t key = 0;  // PlaceKey of the call, 0 while unused
   Text40 text;
   uint32_t epoch = 0;
-  uint32_t generations = 0;  // sum over the blocks covered
+  uint32_t generations = 0;      // sum over the blocks covered
+  uint32_t bandGenerations = 0;  // sum over the bands covered
   uint16_t endAddress = 0;   // the address register afterwards
   uint8_t addressMoved = 0;  // a glyph was written (else the register stays)
   uint8_t endColumn = 0;
 };
 constexpr unsigned kWrittenSlots = 512;
 WrittenText g_written[kWrittenSlots];
+
+// Place and attributes of a call in one word, never 0.
+uint32_t PlaceKey(int column, int row, bool doubleHeight, bool inverse) {
+  return 0x1000000u | static_cast<uint32_t>(column) | static_cast<uint32_t>(row) << 8 |
+         static_cast<uint32_t>(doubleHeight) << 16 | static_cast<uint32_t>(inverse) << 17;
+}
 
 WrittenText& WrittenSlot(int column, int row) {
   return g_written[(static_cast<unsigned>(row) * 41u + static_cast<unsigned>(column) * 7u) % kWrittenSlots];
@@ -98,6 +109,38 @@ uint32_t CoveredGenerations(int column, int row, int rows, std::size_t count) {
   for (int band = firstBand; band <= lastBand; ++band)
     for (int c = column; c <= lastColumn; ++c) sum += g_blockGeneration[band][c];
   return sum;
+}
+
+// Sum of the generations of the bands of rows row..row+rows-1 (8 or 16
+// rows inside the text memory: two or three bands at most).
+uint32_t CoveredBandGenerations(int row, int rows) {
+  const int first = row >> 3;
+  const int last = (row + rows - 1) >> 3;
+  uint32_t sum = g_bandGeneration[first];
+  if (last > first) sum += g_bandGeneration[first + 1];
+  if (last > first + 1) sum += g_bandGeneration[first + 2];
+  return sum;
+}
+
+// The first `count` (1..40) characters of two texts are the same; compared
+// eight at a time (a text holds 40 characters, so whole words stay inside).
+bool SameChars(const uint8_t (&a)[40], const uint8_t (&b)[40], std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  if (i == count) return true;
+  uint64_t x, y;
+  std::memcpy(&x, a + i, 8);
+  std::memcpy(&y, b + i, 8);
+  // The bytes of the remaining characters, whatever the byte order.
+  static constexpr uint8_t kOnesThenZeros[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  uint64_t m;
+  std::memcpy(&m, kOnesThenZeros + 8 - (count - i), 8);
+  return ((x ^ y) & m) == 0;
 }
 
 bool InPicture(int px, int py) { return px >= 0 && py >= 0 && px < kPictureWidth && py < kPictureHeight; }
@@ -281,29 +324,18 @@ void SetTextCursorPixel(uint8_t column, uint8_t row) {
   Lcd.TextRow = row;
 }
 
-void WriteText() {
-  if (g_sink)
-    g_sink->OnWriteText(Lcd.TextColumn, Lcd.TextRow, Lcd.DoubleHeight != 0, Lcd.InverseText != 0, Lcd.TextBuffer);
+namespace {
+
+// WriteText's painting, for a call that is not a repeat; `slot` (or
+// nullptr outside the text memory) then remembers the call. Kept out of
+// WriteText so that the repeats, most calls, stay short.
+[[gnu::noinline]] void PaintTextCells(WrittenText* slot) {
   const bool doubleHeight = Lcd.DoubleHeight != 0;
   const uint8_t invert = Lcd.InverseText ? 0xFF : 0x00;
   const int rows = doubleHeight ? 16 : 8;
-  // The half-second refresh writes mostly the same texts at the same places:
-  // a call equal to the last one at its place, whose cells nothing has
-  // changed since, would change nothing but the cursor and address.
   const int startColumn = Lcd.TextColumn;
   const int startRow = Lcd.TextRow;
   const std::size_t count = Lcd.TextBuffer.size();
-  const bool remembered = startColumn < kTextRowBytes && startRow + rows <= 256 && count > 0;
-  const uint8_t attributes = static_cast<uint8_t>((doubleHeight ? 1 : 0) | (Lcd.InverseText ? 2 : 0));
-  WrittenText* slot = remembered ? &WrittenSlot(startColumn, startRow) : nullptr;
-  if (slot && slot->used && slot->column == startColumn && slot->row == startRow &&
-      slot->attributes == attributes && slot->epoch == g_textEpoch && slot->text.length == count &&
-      std::memcmp(slot->text.chars, Lcd.TextBuffer.chars, count) == 0 &&
-      slot->generations == CoveredGenerations(startColumn, startRow, rows, count)) {
-    if (slot->addressMoved) Lcd.LcdAddress = slot->endAddress;
-    Lcd.TextColumn = slot->endColumn;
-    return;
-  }
   bool glyphWritten = false;
   for (std::size_t i = 0; i < Lcd.TextBuffer.size(); ++i) {
     const uint8_t* glyph = TextGlyph(Lcd.TextBuffer[i], doubleHeight);
@@ -322,12 +354,18 @@ void WriteText() {
         // The bytes the cell should show; a cell that shows them already (the
         // common case) is passed over in one comparison.
         uint8_t want[16];
+        bool same;
         if (doubleHeight) {
           for (int r = 0; r < 8; ++r) want[2 * r] = want[2 * r + 1] = static_cast<uint8_t>(glyph[r] ^ invert);
+          same = std::memcmp(want, shown, 16) == 0;
         } else {
-          for (int r = 0; r < 8; ++r) want[r] = static_cast<uint8_t>(glyph[r] ^ invert);
+          uint64_t rows8, have;
+          std::memcpy(&rows8, glyph, 8);
+          rows8 ^= invert ? ~uint64_t{0} : uint64_t{0};
+          std::memcpy(want, &rows8, 8);
+          std::memcpy(&have, shown, 8);
+          same = rows8 == have;
         }
-        const bool same = doubleHeight ? std::memcmp(want, shown, 16) == 0 : std::memcmp(want, shown, 8) == 0;
         if (visible == rows && same) {
           Lcd.LcdAddress = static_cast<uint16_t>(cell + (rows - 1) * kTextRowBytes + 1);
           if (Lcd.TextColumn < 39) ++Lcd.TextColumn;
@@ -335,15 +373,18 @@ void WriteText() {
         }
         uint32_t changed = 0;
         for (int r = 0; r < visible; ++r) {
-          uint8_t* pixel = &Lcd.TextLayer[row0 + r + kLcdMargin][8 * column + kLcdMargin];
           const uint8_t bits = want[r];
           if (shown[r] == bits) continue;
           shown[r] = bits;
-          NoteByteChanged(column, row0 + r);
-          std::memcpy(pixel, kBytePixels.pixels[bits], 8);
+          std::memcpy(&Lcd.TextLayer[row0 + r + kLcdMargin][8 * column + kLcdMargin], kBytePixels.pixels[bits], 8);
           ++changed;
         }
-        Lcd.Revision += changed;
+        if (changed != 0) {
+          // A change anywhere in a block counts once: the counts only tell
+          // that something changed.
+          for (int band = row0 >> 3; band <= (row0 + visible - 1) >> 3; ++band) NoteBlockChanged(column, band);
+          Lcd.Revision += changed;
+        }
         Lcd.LcdAddress = static_cast<uint16_t>(cell + (rows - 1) * kTextRowBytes + 1);
         if (Lcd.TextColumn < 39) ++Lcd.TextColumn;
         continue;
@@ -364,16 +405,50 @@ void WriteText() {
     if (Lcd.TextColumn < 39) ++Lcd.TextColumn;
   }
   if (!slot) return;
-  slot->used = 1;
-  slot->column = static_cast<uint8_t>(startColumn);
-  slot->row = static_cast<uint8_t>(startRow);
-  slot->attributes = attributes;
+  slot->key = PlaceKey(startColumn, startRow, doubleHeight, invert != 0);
   slot->text = Lcd.TextBuffer;
   slot->epoch = g_textEpoch;
   slot->generations = CoveredGenerations(startColumn, startRow, rows, count);
+  slot->bandGenerations = CoveredBandGenerations(startRow, rows);
   slot->endAddress = Lcd.LcdAddress;
   slot->addressMoved = glyphWritten ? 1 : 0;
   slot->endColumn = Lcd.TextColumn;
+}
+
+}  // namespace
+
+void WriteText() {
+  if (g_sink)
+    g_sink->OnWriteText(Lcd.TextColumn, Lcd.TextRow, Lcd.DoubleHeight != 0, Lcd.InverseText != 0, Lcd.TextBuffer);
+  // The half-second refresh writes mostly the same texts at the same places:
+  // a call equal to the last one at its place, whose cells nothing has
+  // changed since, would change nothing but the cursor and address.
+  const int startColumn = Lcd.TextColumn;
+  const int startRow = Lcd.TextRow;
+  const int rows = Lcd.DoubleHeight != 0 ? 16 : 8;
+  const std::size_t count = Lcd.TextBuffer.size();
+  if (startColumn >= kTextRowBytes || startRow + rows > 256 || count == 0) {
+    PaintTextCells(nullptr);
+    return;
+  }
+  WrittenText& slot = WrittenSlot(startColumn, startRow);
+  const uint32_t key = PlaceKey(startColumn, startRow, Lcd.DoubleHeight != 0, Lcd.InverseText != 0);
+  if (slot.key == key && slot.epoch == g_textEpoch && slot.text.length == count &&
+      SameChars(slot.text.chars, Lcd.TextBuffer.chars, count)) {
+    const uint32_t bands = CoveredBandGenerations(startRow, rows);
+    bool unchanged = slot.bandGenerations == bands;
+    if (!unchanged && slot.generations == CoveredGenerations(startColumn, startRow, rows, count)) {
+      // Changes elsewhere in its bands only.
+      slot.bandGenerations = bands;
+      unchanged = true;
+    }
+    if (unchanged) {
+      if (slot.addressMoved) Lcd.LcdAddress = slot.endAddress;
+      Lcd.TextColumn = slot.endColumn;
+      return;
+    }
+  }
+  PaintTextCells(&slot);
 }
 
 void WriteTextAt(uint8_t column, uint8_t line, std::string_view text) {

@@ -64,7 +64,7 @@ void HeadlessHost::Step() {
   ++now_;
   if (Paced()) WaitForWallClock();
   if (lineCount_ > 0 && (paced_ || LineLookDue())) DeliverReceivedBytes();
-  if (inProcessLines_ > 0) DeliverInProcessBytes();
+  if (inProcessLines_ != 0) DeliverInProcessBytes();
   if (now_ >= timersDue_) {
     for (Timer& t : timers_) {
       if (!t.enabled || t.running || now_ < t.due) continue;
@@ -83,31 +83,43 @@ void HeadlessHost::Step() {
 }
 
 void HeadlessHost::PumpMessagesIdle() {
-  if (jumps_) SkipQuietPasses();
+  if (!jumps_) {
+    Step();
+    return;
+  }
+  SkipSettledPasses();
   Step();
+  // What the next pass starts from, events of this step included.
+  passStartEvents_ = events_;
+  loopState_.Take();
 }
 
-void HeadlessHost::SkipQuietPasses() {
-  // A pass is the application's loop from one idle pump to the next. A pass
-  // as long as the one before, with nothing new, that left the loop's state
-  // as it found it: the loop has settled, and every further pass before the
-  // next due moment would be the same again. Skipping whole passes keeps the
-  // pumps of another kind within a pass (PumpMessages) at the same places
-  // relative to what comes due.
+void HeadlessHost::SkipSettledPasses() {
+  // A pass is the application's loop from one idle pump to the next: the
+  // step of that pump (whatever it delivered) and the loop's work after it.
+  // A pass that met nothing new inside it, as long as the pass before, and
+  // that left the loop's state as the step had left it, did nothing but
+  // take what the step delivered: the next pass starts from the state this
+  // one started from and meets nothing new either, so every further pass
+  // before the next due moment would be the same again. (The pass after a
+  // timer tick usually proves this itself, so one pass a tick is enough.)
+  // Skipping whole passes keeps the pumps of another kind within a pass
+  // (PumpMessages) at the same places relative to what comes due.
   const uint64_t pass = now_ - idleAt_[0];
-  const bool quiet = events_ == idleEvents_ && pass == idleAt_[0] - idleAt_[1] && pass > 0;
-  // The state is compared only after a quiet pass; it is taken at every idle
-  // pump for the next one.
-  const bool settled = quiet ? loopState_.Unchanged() : (loopState_.Take(), false);
+  const bool settled = events_ == passStartEvents_ && pass == idleAt_[0] - idleAt_[1] && pass > 0 &&
+                       loopState_.Unchanged();
   idleAt_[1] = idleAt_[0];
-  idleEvents_ = events_;
   idleAt_[0] = now_;
   if (!settled || Paced()) return;
   const uint64_t due = NextDue();
   if (due <= now_ + pass) return;
-  // The next pump after the skip is the first one that may bring something.
-  now_ += (due - 1 - now_) / pass * pass;
+  // The next pump after the skip is the first one that may bring something;
+  // the skipped passes were as long as this one.
+  // (A pass of one step, the common case, needs no division.)
+  const uint64_t ahead = due - 1 - now_;
+  now_ += pass == 1 ? ahead : ahead / pass * pass;
   idleAt_[0] = now_;
+  idleAt_[1] = now_ - pass;
 }
 
 uint64_t HeadlessHost::NextDue() const {
@@ -198,10 +210,11 @@ void HeadlessHost::DeliverReceivedBytes() {
 
 void HeadlessHost::DeliverInProcessBytes() {
   // Lines that a host of its own (a test's far end) serves in process: their
-  // bytes are looked for at every step, as a device line's while paced.
+  // bytes are looked for at every step, as a device line's while paced. The
+  // set may change inside a handler.
   if (receiving_) return;
-  for (int i = 0; i < kSerialLineCount; ++i) {
-    if (!receive_[i] || !SerialIsOpen(static_cast<SerialLine>(i))) continue;
+  for (int i = 0; i < kSerialLineCount && (inProcessLines_ >> i) != 0; ++i) {
+    if ((inProcessLines_ >> i & 1u) == 0 || !receive_[i]) continue;
     if (SerialWaiting(static_cast<SerialLine>(i)) <= 0) continue;
     ++events_;
     receiving_ = true;
@@ -211,10 +224,12 @@ void HeadlessHost::DeliverInProcessBytes() {
 }
 
 void HeadlessHost::NoteInProcessLines() {
+  // Kept at open and close: without serial devices a line is open exactly
+  // from the one to the other.
   inProcessLines_ = 0;
   if (devices_) return;
   for (int i = 0; i < kSerialLineCount; ++i)
-    if (receive_[i] && HostPort::SerialIsOpen(static_cast<SerialLine>(i))) ++inProcessLines_;
+    if (receive_[i] && HostPort::SerialIsOpen(static_cast<SerialLine>(i))) inProcessLines_ |= 1u << i;
 }
 
 bool HeadlessHost::SerialOpen(SerialLine line, const std::string& device, SerialReceiveHandler onReceive) {

@@ -6,9 +6,9 @@
 // time.
 //
 // Time jumps: an application waiting idle (PumpMessagesIdle) whose last loop
-// pass brought nothing new and left the loop's state as it found it (see
-// LoopSnapshot) would only repeat the same pass every millisecond until the
-// next timer or script step is due. The idle pump then
+// pass met nothing new after the pump that began it and left the loop's
+// state as that pump had left it (see LoopSnapshot) would only repeat the
+// same pass every millisecond until the next timer or script step is due. The idle pump then
 // skips those passes: virtual time moves on by whole passes to just before
 // that moment, and the run goes on exactly as if every millisecond had been
 // stepped (the trace is the same byte for byte). Off with SetTimeJumps(false);
@@ -164,7 +164,7 @@ class HeadlessHost : public HostPort {
     uint64_t due;
   };
   // Moves virtual time on by the idle passes that would bring nothing.
-  void SkipQuietPasses();
+  void SkipSettledPasses();
   // The earliest virtual time at which a timer or the listener acts.
   uint64_t NextDue() const;
   // The earliest due of the enabled timers again, after a change of one.
@@ -204,7 +204,7 @@ class HeadlessHost : public HostPort {
   bool jumps_ = true;
   uint64_t events_ = 0;           // timer ticks, received bytes, listener actions
   uint64_t idleAt_[2] = {};       // virtual time at the last two idle pumps
-  uint64_t idleEvents_ = 0;       // events_ at the last idle pump
+  uint64_t passStartEvents_ = 0;  // events_ after the step of the last idle pump
   LoopSnapshot loopState_;        // the loop's state then
 
   bool devices_ = false;
@@ -215,7 +215,7 @@ class HeadlessHost : public HostPort {
   int lineCount_ = 0;
   // Lines open without serial devices (--no-serial, tests and fuzz targets):
   // a host of its own may feed their receive events through SerialWaiting.
-  int inProcessLines_ = 0;
+  unsigned inProcessLines_ = 0;  // bit n: line n
   int workingLine_[kSerialLineCount] = {};  // their line numbers
   uint64_t trafficUntil_ = 0;
   int64_t nextLookNs_ = 0;

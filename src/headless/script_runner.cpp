@@ -317,6 +317,15 @@ void ScriptRunner::Run() {
 }
 
 void ScriptRunner::OnPump() {
+  // Most pumps come from below a command's handler (switching on returns
+  // only at the close) while the next command is not due: nothing to do.
+  if (g_stopSignal == 0 && !closed_ &&
+      (starting_ || next_ >= script_.commands.size() || host_.Now() < resumeAt_))
+    return;
+  TakeTurn();
+}
+
+void ScriptRunner::TakeTurn() {
   if (g_stopSignal != 0 && !closed_) {
     // Stopped from outside: the close sequence as the close command runs it.
     stoppedBy_ = g_stopSignal;

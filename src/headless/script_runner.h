@@ -139,6 +139,9 @@ class ScriptRunner : public PumpListener {
   int StoppedBy() const { return stoppedBy_; }
 
  private:
+  // The listener's turn when a command may start, the run is closing or a
+  // signal came.
+  void TakeTurn();
   void Execute(const ScriptCommand& command);
 
   HeadlessHost& host_;

@@ -143,8 +143,6 @@ uint16_t FieldOffset(int field) {
   return offset;
 }
 
-bool OptionBit(int n) { return (Cfg.E2OptionBits >> n) & 1u; }
-
 void ToggleOptionBit(int n) { Cfg.E2OptionBits ^= (1u << n); }
 
 void ResetSettings() { Cfg = Settings{}; }

@@ -115,7 +115,8 @@ const uint8_t* FieldBytes(const Settings& settings, int field);
 uint16_t FieldOffset(int field);
 
 // Option bits of E2OptionBits.
-bool OptionBit(int n);
+// Read at every pass and by every item: inline.
+inline bool OptionBit(int n) { return (Cfg.E2OptionBits >> n) & 1u; }
 void ToggleOptionBit(int n);
 
 // Every working variable back to zero (program start).

@@ -45,9 +45,39 @@ constexpr int kBigMinus = 10;
 constexpr int kBigPoint = 11;
 constexpr int kBigPlus = 12;
 
+// The decimal digits of v, written backwards so that they end just before
+// `end`; returns their number. Two digits at a time from a table.
+int DigitsBefore(uint64_t v, uint8_t* end) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  uint8_t* p = end;
+  while (v >= 100) {
+    const unsigned pair = static_cast<unsigned>(v % 100) * 2;
+    v /= 100;
+    *--p = static_cast<uint8_t>(kPairs[pair + 1]);
+    *--p = static_cast<uint8_t>(kPairs[pair]);
+  }
+  if (v >= 10) {
+    const unsigned pair = static_cast<unsigned>(v) * 2;
+    *--p = static_cast<uint8_t>(kPairs[pair + 1]);
+    *--p = static_cast<uint8_t>(kPairs[pair]);
+  } else {
+    *--p = static_cast<uint8_t>('0' + v);
+  }
+  return static_cast<int>(end - p);
+}
+
 Text40 Decimal(int64_t value) {
+  // As AppendDecimal to an empty text, built in place.
+  uint8_t digits[20];
+  const int n = DigitsBefore(value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value), digits + 20);
   Text40 t;
-  AppendDecimal(t, value);
+  int length = 0;
+  if (value < 0) t.chars[length++] = '-';
+  for (int k = 20 - n; k < 20; ++k) t.chars[length++] = digits[k];
+  t.length = static_cast<uint8_t>(length);
   return t;
 }
 
@@ -118,20 +148,36 @@ void ResetBarCache() {
 // Text formatters
 
 Text40 PadLeft(const Text40& s, int width) {
+  // Blanks in front up to `width`, then the text, cut at the capacity and
+  // then to `width`; built in place.
   if (width < 0) width = 0;
   std::size_t w = static_cast<std::size_t>(width);
   if (w > Text40::capacity()) w = Text40::capacity();
+  const std::size_t n = s.size();
+  const std::size_t blanks = n < w ? w - n : 0;
+  const std::size_t end = blanks + n < Text40::capacity() ? blanks + n : Text40::capacity();
   Text40 out;
-  for (std::size_t n = s.size(); n < w; ++n) out.push(' ');
-  out.append(s);
-  out.truncate(w);
+  for (std::size_t i = 0; i < end; ++i) out.chars[i] = i < blanks ? ' ' : s.chars[i - blanks];
+  out.length = static_cast<uint8_t>(w);
   return out;
 }
 
 Text40 FormatInt(int32_t value, int width) {
-  Text40 t = Decimal(value);
-  t.truncate(5);
-  return PadLeft(t, width);
+  // The decimal text cut to five characters, blanks in front up to `width`,
+  // built in place: the half-second refresh formats dozens of numbers.
+  uint8_t digits[10];
+  const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  const int n = DigitsBefore(magnitude, digits + 10);
+  uint8_t text[5];
+  int length = 0;
+  if (value < 0) text[length++] = '-';
+  for (int k = 10 - n; k < 10 && length < 5; ++k) text[length++] = digits[k];
+  const int w = width < 0 ? 0 : (width > static_cast<int>(Text40::capacity()) ? static_cast<int>(Text40::capacity()) : width);
+  const int blanks = length < w ? w - length : 0;
+  Text40 out;
+  for (int i = 0; i < blanks + length; ++i) out.chars[i] = i < blanks ? ' ' : text[i - blanks];
+  out.length = static_cast<uint8_t>(w);
+  return out;
 }
 
 Text40 FormatInt6(int32_t value, int width) {
@@ -141,9 +187,19 @@ Text40 FormatInt6(int32_t value, int width) {
 }
 
 Text40 TwoDigits(uint16_t value) {
-  Text40 t = Decimal(value & 0xFF);
-  ZeroPad(t, 2);
-  t.truncate(2);
+  // The low byte with a leading zero; of a three-digit value the first two
+  // digits.
+  const unsigned v = value & 0xFFu;
+  Text40 t;
+  if (v < 100) {
+    t.chars[0] = static_cast<uint8_t>('0' + v / 10);
+    t.chars[1] = static_cast<uint8_t>('0' + v % 10);
+  } else {
+    t.chars[0] = static_cast<uint8_t>('0' + v / 100);
+    t.chars[1] = static_cast<uint8_t>('0' + v / 10 % 10);
+    t.chars[2] = static_cast<uint8_t>('0' + v % 10);
+  }
+  t.length = 2;
   return t;
 }
 

@@ -602,27 +602,47 @@ constexpr int32_t kLargestShort = 32767;
 
 enum class CellKind { Float, Position, Short };
 
-CellKind KindOf(int field) {
+// A flight value is a float, or, in a track whose floats would not fit the
+// budget of a sample, 16 bits in the steps below: far finer than what the
+// instrument takes in (its sensors' 12-bit counts, whole degrees).
+CellKind KindOf(int field, bool narrow) {
   if (field == kFieldLatitude || field == kFieldLongitude) return CellKind::Position;
   if (field >= kFieldRpm && field <= kFieldFuel2) return CellKind::Short;
   if (field == kFieldRotaxCht) return CellKind::Short;
-  return CellKind::Float;
+  return narrow ? CellKind::Short : CellKind::Float;
 }
 
-// Steps per unit of a 16-bit engine value: whole rpm and sender counts,
-// tenths of a degree, litre and litre per hour.
-double StepsPerUnit(int field) { return field == kFieldRpm || field == kFieldOilPressure ? 1 : 10; }
+// Steps per unit of a 16-bit value: whole rpm, sender counts and feet per
+// minute; two feet of altitude a step (to 65,534 ft); a fiftieth of a degree
+// of heading, a hundredth of bank, pitch and slip; tenths of a degree C,
+// litre, litre per hour, mph and of the turn rate's own unit.
+double StepsPerUnit(int field) {
+  switch (field) {
+    case kFieldRpm:
+    case kFieldOilPressure:
+    case kFieldVertical: return 1;
+    case kFieldAltitude: return 0.5;
+    case kFieldHeading: return 50;
+    case kFieldBank:
+    case kFieldPitch:
+    case kFieldSlip: return 100;
+    default: return 10;
+  }
+}
 
-std::size_t SlotsOf(int field) { return KindOf(field) == CellKind::Short ? 1 : 2; }
+std::size_t SlotsOf(int field, bool narrow) { return KindOf(field, narrow) == CellKind::Short ? 1 : 2; }
 
-uint32_t NoValue(int field) {
-  switch (KindOf(field)) {
+uint32_t NoValue(int field, bool narrow) {
+  switch (KindOf(field, narrow)) {
     case CellKind::Position: return kNoFix;
     case CellKind::Short: return kNoShort;
     case CellKind::Float: break;
   }
   return kNoFloat;
 }
+
+// The most a sample takes: its time and its cells.
+constexpr std::size_t kMostBytesPerSample = 64;
 
 }  // namespace
 
@@ -634,13 +654,20 @@ FlightTrack::FlightTrack() {
 void FlightTrack::SetColumns(uint32_t columns, const double* unit) {
   millis_.clear();
   cells_.clear();
+  // Flight values are floats, which give back a file's numbers exactly,
+  // unless a file with every column there is would then take more than the
+  // budget of a sample.
+  std::size_t floatWidth = 0;
+  for (int field = 0; field < kFlightFieldCount; ++field)
+    if ((columns >> field) & 1u) floatWidth += SlotsOf(field, false);
+  narrow_ = sizeof(uint32_t) + floatWidth * sizeof(uint16_t) > kMostBytesPerSample;
   width_ = 0;
   for (int field = 0; field < kFlightFieldCount; ++field) {
     slot_[field] = -1;
     unit_[field] = unit[field] != 0 && std::isfinite(unit[field]) ? unit[field] : 1;
     if ((columns >> field) & 1u) {
       slot_[field] = static_cast<int8_t>(width_);
-      width_ += SlotsOf(field);
+      width_ += SlotsOf(field, narrow_);
     }
   }
 }
@@ -656,7 +683,7 @@ void FlightTrack::Append(uint32_t millis, const FlightSample& sample) {
   const std::size_t i = millis_.size() - 1;
   for (int field = 0; field < kFlightFieldCount; ++field) {
     if (slot_[field] < 0) continue;
-    SetCell(i, field, NoValue(field));
+    SetCell(i, field, NoValue(field, narrow_));
     if (sample.Has(field)) SetValue(i, field, sample.value[field]);
   }
 }
@@ -668,7 +695,7 @@ void FlightTrack::Shrink() {
 
 uint32_t FlightTrack::Cell(std::size_t i, int field) const {
   const uint16_t* at = &cells_[i * width_ + static_cast<std::size_t>(slot_[field])];
-  if (SlotsOf(field) == 1) return *at;
+  if (SlotsOf(field, narrow_) == 1) return *at;
   uint32_t bits;
   std::memcpy(&bits, at, sizeof bits);
   return bits;
@@ -676,7 +703,7 @@ uint32_t FlightTrack::Cell(std::size_t i, int field) const {
 
 void FlightTrack::SetCell(std::size_t i, int field, uint32_t bits) {
   uint16_t* at = &cells_[i * width_ + static_cast<std::size_t>(slot_[field])];
-  if (SlotsOf(field) == 1) {
+  if (SlotsOf(field, narrow_) == 1) {
     *at = static_cast<uint16_t>(bits);
   } else {
     std::memcpy(at, &bits, sizeof bits);
@@ -684,13 +711,13 @@ void FlightTrack::SetCell(std::size_t i, int field, uint32_t bits) {
 }
 
 bool FlightTrack::HasValue(std::size_t i, int field) const {
-  return slot_[field] >= 0 && Cell(i, field) != NoValue(field);
+  return slot_[field] >= 0 && Cell(i, field) != NoValue(field, narrow_);
 }
 
 double FlightTrack::Value(std::size_t i, int field) const {
   if (!HasValue(i, field)) return 0;
   const uint32_t bits = Cell(i, field);
-  switch (KindOf(field)) {
+  switch (KindOf(field, narrow_)) {
     case CellKind::Position: return static_cast<int32_t>(bits) / kFixUnitsPerDegree;
     case CellKind::Short: return static_cast<int16_t>(bits) / StepsPerUnit(field);
     case CellKind::Float: break;
@@ -711,7 +738,7 @@ FlightSample FlightTrack::Sample(std::size_t i) const {
 void FlightTrack::SetValue(std::size_t i, int field, double v) {
   if (slot_[field] < 0 || !std::isfinite(v)) return;
   uint32_t bits;
-  switch (KindOf(field)) {
+  switch (KindOf(field, narrow_)) {
     case CellKind::Position: {
       const double units = std::round(v * kFixUnitsPerDegree);
       if (!(std::fabs(units) <= 2147483647.0)) return;
@@ -719,8 +746,8 @@ void FlightTrack::SetValue(std::size_t i, int field, double v) {
       break;
     }
     case CellKind::Short: {
-      // Beyond what 16 bits hold (3276.7 degrees, 32767 rpm) the value
-      // stays at the end of the range, as a sensor's reading would.
+      // Beyond what 16 bits hold (3276.7 degrees, 32767 rpm, 65,534 ft) the
+      // value stays at the end of the range, as a sensor's reading would.
       double steps = std::round(v * StepsPerUnit(field));
       steps = steps > kLargestShort ? kLargestShort : (steps < -kLargestShort ? -kLargestShort : steps);
       bits = static_cast<uint16_t>(static_cast<int16_t>(steps));

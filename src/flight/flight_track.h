@@ -71,7 +71,10 @@ constexpr std::size_t kMostFlightSamples = 400000;
 // tenths of a degree, litre or litre per hour. A cell without a value holds
 // a mark. An IGC file takes 40 bytes a sample; a CSV with every flight
 // value and the rpm, four thermocouples, oil, fuel flow and both tanks 56,
-// with eight thermocouples 64.
+// with eight thermocouples 64. A file with still more columns keeps its
+// flight values in 16 bits too, in steps far finer than the instrument
+// takes in (two feet, a hundredth of a degree), so that no sample ever
+// takes more than 64 bytes.
 class FlightTrack {
  public:
   FlightTrack();
@@ -111,6 +114,7 @@ class FlightTrack {
   std::vector<uint32_t> millis_;  // since the first sample, strictly increasing
   std::vector<uint16_t> cells_;   // Count() rows of width_ 16-bit slots
   std::size_t width_ = 0;
+  bool narrow_ = false;             // flight values in 16 bits, not floats
   int8_t slot_[kFlightFieldCount];  // field -> first slot of its cell, -1 for none
   double unit_[kFlightFieldCount];  // per float field
 };

@@ -431,7 +431,20 @@ TEST(FlightTrack, LongFilesAreHeldInAtMost64BytesASample) {
     std::size_t samples;
     std::size_t bytesPerSample;
   };
-  const Case cases[] = {{"engine monitor CSV", csv, kSamples, 56}, {"flight recorder IGC", igc, kSamples / 10, 40}};
+  // Every column there is: flight values in 16 bits, within their steps.
+  std::string wide =
+      "time,altitude,ias_kt,vs,heading,bank,pitch,slip,turn_rate,rpm,tc1,tc2,tc3,tc4,tc5,tc6,tc7,tc8,tc9,tc10,"
+      "tc11,tc12,oil_temp,oil_pressure,fuel_flow,fuel1,fuel2,lat,lon\r\n";
+  for (std::size_t i = 0; i < kSamples / 10; ++i) {
+    std::snprintf(line, sizeof line,
+                  "%zu,%.1f,95.5,-450,359.9,%.1f,-12.3,-56,3.2,2350,650.5,651,652,653,654,655,656,657,658,659,"
+                  "660,661,90,2000,32.4,80,79.9,47.%05zu,8.%05zu\r\n",
+                  i, 3000 + (i % 600) * 0.5, (i % 61) - 30.0, i, i);
+    wide += line;
+  }
+  const Case cases[] = {{"engine monitor CSV", csv, kSamples, 56},
+                        {"flight recorder IGC", igc, kSamples / 10, 40},
+                        {"every column", wide, kSamples / 10, 64}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FlightTrack track;
@@ -453,6 +466,20 @@ TEST(FlightTrack, LongFilesAreHeldInAtMost64BytesASample) {
   EXPECT_DOUBLE_EQ(track.Value(i, kFieldOilPressure), 2000 + i % 50);
   EXPECT_DOUBLE_EQ(track.Value(i, kFieldFuel1), 78.8);
   EXPECT_DOUBLE_EQ(track.Value(i, kFieldFuelFlow), 32.4);
+
+  FlightTrack wideTrack;
+  ASSERT_TRUE(ReadFlight(wide, wideTrack));
+  const std::size_t w = 4321;
+  EXPECT_NEAR(wideTrack.Value(w, kFieldAltitude), 3000 + (w % 600) * 0.5, 1.0);
+  EXPECT_NEAR(wideTrack.Value(w, kFieldAirspeed), 95.5 * 1.150779, 0.05);
+  EXPECT_DOUBLE_EQ(wideTrack.Value(w, kFieldVertical), -450);
+  EXPECT_NEAR(wideTrack.Value(w, kFieldHeading), 359.9, 0.01);
+  EXPECT_NEAR(wideTrack.Value(w, kFieldBank), (w % 61) - 30.0, 0.005);
+  EXPECT_NEAR(wideTrack.Value(w, kFieldPitch), -12.3, 0.005);
+  EXPECT_DOUBLE_EQ(wideTrack.Value(w, kFieldSlip), -56);
+  EXPECT_NEAR(wideTrack.Value(w, kFieldTurnRate), 32, 0.05);
+  EXPECT_DOUBLE_EQ(wideTrack.Value(w, kFieldTc1 + 11), 661);
+  EXPECT_NEAR(wideTrack.Value(w, kFieldLatitude), 47.04321, 1e-7);
 
   // One sample more than a track takes: the file is refused as a whole.
   std::string tooLong = "time,altitude\n";

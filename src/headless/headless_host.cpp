@@ -179,8 +179,7 @@ void HeadlessHost::WaitForWallClock() {
     const int64_t wall = WallNs();
     if (wall >= end) return;
     if (wall < earliest) {
-      const timespec sleep{0, static_cast<long>(earliest - wall)};
-      ::nanosleep(&sleep, nullptr);
+      if (WaitAheadForReply(earliest - wall)) return;
       continue;
     }
     pollfd fds[kSerialLineCount];
@@ -188,6 +187,29 @@ void HeadlessHost::WaitForWallClock() {
     const timespec timeout{0, static_cast<long>((wall < begin ? begin : end) - wall)};
     if (::ppoll(fds, static_cast<nfds_t>(lineCount_), &timeout, nullptr) != 0) return;
   }
+}
+
+bool HeadlessHost::WaitAheadForReply(int64_t ns) {
+  // Virtual time is ahead of the wall clock: wait for it. A request waiting
+  // for its reply takes the reply's bytes meanwhile, and once the reply is
+  // complete its step goes on at once: the next request is not held back by
+  // a millisecond of waiting.
+  const timespec timeout{0, static_cast<long>(ns)};
+  if (lineCount_ == 0 || Link.SendBusy == 0 || receiving_) {
+    ::nanosleep(&timeout, nullptr);
+    return false;
+  }
+  pollfd fds[kSerialLineCount];
+  for (int k = 0; k < lineCount_; ++k) fds[k] = lineFds_[k];
+  if (::ppoll(fds, static_cast<nfds_t>(lineCount_), &timeout, nullptr) <= 0) return false;
+  const uint64_t before = events_;
+  DeliverReceivedBytes();
+  if (events_ == before) {
+    // Nothing to read after all (a line going away): no busy wait.
+    ::nanosleep(&timeout, nullptr);
+    return false;
+  }
+  return Link.ReplyReceived != 0 || Link.SendBusy == 0;
 }
 
 void HeadlessHost::DeliverReceivedBytes() {
@@ -243,6 +265,14 @@ bool HeadlessHost::SerialOpen(SerialLine line, const std::string& device, Serial
   if (ok) receive_[Index(line)] = onReceive;
   NoteDeviceLines();
   NoteInProcessLines();
+  if (ok && devices_) {
+    // What a device sent before the open may still be on its way through
+    // the terminal layer: a few milliseconds for it, and the next step looks,
+    // so that a device that was already talking is heard from the start.
+    pollfd waiting{lines_[Index(line)].Fd(), POLLIN, 0};
+    ::poll(&waiting, 1, kOpenGraceMs);
+    nextLookNs_ = 0;
+  }
   return ok;
 }
 

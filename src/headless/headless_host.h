@@ -29,7 +29,8 @@
 // looked at about once a millisecond of wall time; the first byte that
 // arrives is taken at the virtual time of that look, and the pacing starts
 // again from there. Bytes already waiting when a line opens (a device that
-// was streaming before) are taken at the first step.
+// was streaming before; the open gives them kOpenGraceMs of real time to
+// come through) are taken at the first step.
 // Dialogs shown modally run a nested pump loop until hidden.
 #pragma once
 
@@ -55,6 +56,11 @@ class TraceWriter;
 // first byte to its last; short enough that a finished exchange costs a
 // quarter of a second.
 constexpr uint64_t kTrafficStretchMs = 250;
+
+// How long, in milliseconds of real time, opening a device line waits for
+// bytes the device sent before (a pseudo-terminal hands them on a moment
+// later). A line that stays silent costs no more than this.
+constexpr int kOpenGraceMs = 5;
 
 // Gets a turn at the end of every pump.
 class PumpListener {
@@ -174,6 +180,9 @@ class HeadlessHost : public HostPort {
   // Something outside takes part in the run: virtual time is tied to wall
   // time (see above).
   bool Paced();
+  // Waits `ns` while ahead of the wall clock; true when a reply completed
+  // meanwhile and the step should go on at once.
+  bool WaitAheadForReply(int64_t ns);
   void WaitForWallClock();
   // Received bytes waiting on a device line go to its receive handler; a
   // line that failed on the way stops counting as working.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "hardware/sensor_mailbox.h"
@@ -154,8 +155,12 @@ TEST(LinkPeer, StreamedRecordsArriveWhileTheProgramPumps) {
   options.streamMaster = true;
   options.rateHz = 50;
   PeerLink link{options};
-  // Ten seconds at the most.
-  for (int ms = 0; ms < 10000 && (Air.HeadingRecordCount < 20 || !Mailbox.MasterEngineArrived); ++ms) {
+  // Ten seconds of real time at the most: until the first bytes are in, the
+  // silent line does not hold the pumps to the wall clock, and the device
+  // thread's first records may take a moment to reach the line.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < giveUp &&
+         (Air.HeadingRecordCount < 20 || !Mailbox.MasterEngineArrived)) {
     Host().PumpMessages();
     ProcessEngineData();  // as the instrument's fast pass does
   }

@@ -1,8 +1,4 @@
 // Script parsing and the runner program's exit status.
-#include <sys/wait.h>
-
-#include <cstdio>
-
 #include "headless_test_support.h"
 
 namespace kelva::headless::test {
@@ -135,16 +131,10 @@ TEST(HeadlessScript, ProgramExitStatusAndMessages) {
       WriteText(dir / "data/e2.rom", c.e2rom);
     }
     const std::string command = "cd " + dir.path() + " && " + std::string(KELVA_HEADLESS_EXE) + " --data-dir " +
-                                dir.path() + "data " + c.options + " " + dir.path() + "script.txt 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int raw = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(raw)) << command;
-    EXPECT_EQ(WEXITSTATUS(raw), c.status) << command << "\n" << output;
-    EXPECT_NE(output.find(c.output), std::string::npos) << command << "\n" << output;
+                                dir.path() + "data " + c.options + " " + dir.path() + "script.txt";
+    const CommandRun run = RunCommand(command);
+    EXPECT_EQ(run.status, c.status) << command << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.output), std::string::npos) << command << "\n" << run.output;
     // A bad script runs nothing: no file appears in the data folder.
     if (c.status == 2) {
       EXPECT_FALSE(std::filesystem::exists(dir / "data/RTC.ram")) << command;

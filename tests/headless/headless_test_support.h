@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,25 @@
 #include "shell/forms/program_reset.h"
 
 namespace kelva::headless::test {
+
+// A command run through the shell, as a user types it: its exit status
+// (128 + the signal's number when a signal ended it; -1 when it could not
+// start) and what it wrote to standard output and error.
+struct CommandRun {
+  int status = -1;
+  std::string output;
+};
+
+inline CommandRun RunCommand(const std::string& command) {
+  CommandRun run;
+  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return run;
+  char buffer[1024];
+  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+  const int raw = ::pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return run;
+}
 
 // A folder of its own for one test, removed afterwards; path ends with '/'.
 class TempDir {

@@ -4,9 +4,7 @@
 // room the firmware leaves for the start-up logo.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "headless_test_support.h"
@@ -14,21 +12,7 @@
 namespace kelva::headless::test {
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string output;  // standard output and error
-};
-
-ToolRun Pack(const std::string& arguments) {
-  ToolRun run;
-  std::FILE* pipe = ::popen((std::string(KELVA_PACK_EXE) + " " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+CommandRun Pack(const std::string& arguments) { return RunCommand(std::string(KELVA_PACK_EXE) + " " + arguments); }
 
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
@@ -50,7 +34,7 @@ TEST(KelvaPack, AProgramCarriesOneContainerAndTheListSaysWhatAnUpdateWrites) {
   WriteText(big, reaching);
   WriteText(settings, std::string(4096, '\x33'));
 
-  ToolRun run = Pack(small + " " + settings + " " + program);
+  CommandRun run = Pack(small + " " + settings + " " + program);
   ASSERT_EQ(run.status, 0) << run.output;
   run = Pack("--list " + program);
   ASSERT_EQ(run.status, 0) << run.output;

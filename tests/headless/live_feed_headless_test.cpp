@@ -8,7 +8,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -118,18 +117,12 @@ TEST(LiveFeedOverUdp, FlightGearLinesInRealTimeReachTheReadouts) {
   });
   // The plain command line a user types.
   const std::string command = "cd " + dir.path() + " && " + std::string(KELVA_HEADLESS_EXE) + " --data-dir " +
-                              dir.path() + "data --trace trace.txt " + dir.path() + "script.txt 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int raw = ::pclose(pipe);
+                              dir.path() + "data --trace trace.txt " + dir.path() + "script.txt";
+  const CommandRun run = RunCommand(command);
   running = false;
   flightGear.join();
-  ASSERT_TRUE(WIFEXITED(raw)) << command;
-  ASSERT_EQ(WEXITSTATUS(raw), 0) << command << "\n" << output;
-  if (output.find("Cannot listen on UDP port") != std::string::npos)
+  ASSERT_EQ(run.status, 0) << command << "\n" << run.output;
+  if (run.output.find("Cannot listen on UDP port") != std::string::npos)
     GTEST_SKIP() << "another program took UDP port " << kFlightGearDefaultPort << " during the run";
   EXPECT_GE(sent.load(), 40) << "six seconds of lines at ten a second";
 
@@ -155,18 +148,12 @@ TEST(LiveFeedOverUdp, APortAnotherProgramHoldsIsSaid) {
   TempDir dir;
   WriteFactoryImage(dir);
   WriteText(dir / "script.txt", "menu LiveFromFlightGear1Click\nwait 1\n");
-  const std::string command = std::string(KELVA_HEADLESS_EXE) + " --data-dir " + dir.path() + "data " + dir.path() +
-                              "script.txt 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int raw = ::pclose(pipe);
+  const std::string command =
+      std::string(KELVA_HEADLESS_EXE) + " --data-dir " + dir.path() + "data " + dir.path() + "script.txt";
+  const CommandRun run = RunCommand(command);
   ::close(holder);
-  ASSERT_TRUE(WIFEXITED(raw)) << command;
-  EXPECT_EQ(WEXITSTATUS(raw), 0) << "a message to the user, not a failure of the run";
-  EXPECT_NE(output.find("message: Cannot listen on UDP port 5505\n"), std::string::npos) << output;
+  EXPECT_EQ(run.status, 0) << command << ": a message to the user, not a failure of the run";
+  EXPECT_NE(run.output.find("message: Cannot listen on UDP port 5505\n"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "common/little_endian.h"
@@ -32,32 +31,16 @@ int LegStart(int leg) {
   return at;
 }
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
-Outcome Shell(const std::string& command) {
-  Outcome outcome;
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) outcome.output += buffer;
-  const int raw = ::pclose(pipe);
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return outcome;
-}
-
-Outcome RunHeadless(const char* program, const TempDir& dir, const std::string& dataDir, const std::string& clock,
-                    const std::string& script, const std::string& options = std::string()) {
+CommandRun RunHeadless(const char* program, const TempDir& dir, const std::string& dataDir, const std::string& clock,
+                       const std::string& script, const std::string& options = std::string()) {
   WriteText(dir / "script.txt", script);
-  return Shell(std::string(program) + " --data-dir " + dataDir + " --clock \"" + clock + "\" " + options + " " +
-               (dir / "script.txt"));
+  return RunCommand(std::string(program) + " --data-dir " + dataDir + " --clock \"" + clock + "\" " + options + " " +
+                    (dir / "script.txt"));
 }
 
 // The rows of a CSV file as Python's csv module reads it.
 std::vector<std::vector<std::string>> CsvRows(const std::string& path) {
-  const Outcome read = Shell("python3 " + std::string(KELVA_TEST_DATA_DIR) + "/csv_rows.py " + path);
+  const CommandRun read = RunCommand("python3 " + std::string(KELVA_TEST_DATA_DIR) + "/csv_rows.py " + path);
   EXPECT_EQ(read.status, 0) << path << " is not a sound CSV file:\n" << read.output;
   std::vector<std::vector<std::string>> rows;
   std::size_t at = 0;
@@ -120,10 +103,10 @@ class HeadlessLogbook : public ::testing::Test {
     flown_ = nullptr;
   }
   static TempDir* flown_;
-  static Outcome flightRun_;
+  static CommandRun flightRun_;
 };
 TempDir* HeadlessLogbook::flown_ = nullptr;
-Outcome HeadlessLogbook::flightRun_;
+CommandRun HeadlessLogbook::flightRun_;
 
 TEST_F(HeadlessLogbook, TenFlightsFlownComeOutAsFlown) {
   ASSERT_EQ(flightRun_.status, 0) << flightRun_.output;
@@ -168,7 +151,7 @@ TEST_F(HeadlessLogbook, PlainCommandLineWritesTheSameFile) {
   TempDir dir;
   std::filesystem::create_directories(dir / "data");
   std::filesystem::copy_file(*flown_ / "data/e2.rom", dir / "data/e2.rom");
-  const Outcome run =
+  const CommandRun run =
       RunHeadless(KELVA_HEADLESS_EXE, dir, dir / "data", "2026-06-01 12:00:00", "logbook " + (dir / "plain.csv") + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(ReadText(dir / "plain.csv"), ReadText(*flown_ / "flights.csv"));
@@ -186,8 +169,8 @@ TEST_F(HeadlessLogbook, SameLogReadFromAnInstrumentOverTheLink) {
   WriteFactoryImage(dir);
   WriteText(dir / "data/sm.ini", "[Ports]\nCOM1=" + peer.link() + "\nUSB=off\n");
   const std::vector<uint8_t> ownImage = ReadBytes(dir / "data/e2.rom");
-  const Outcome run = RunHeadless(KELVA_HEADLESS_EXE, dir, dir / "data", "2026-06-01 12:00:00",
-                                  "logbook " + (dir / "peer.csv") + " instrument\n");
+  const CommandRun run = RunHeadless(KELVA_HEADLESS_EXE, dir, dir / "data", "2026-06-01 12:00:00",
+                                     "logbook " + (dir / "peer.csv") + " instrument\n");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(ReadText(dir / "peer.csv"), ReadText(*flown_ / "flights.csv"));
   EXPECT_EQ(CsvRows(dir / "peer.csv").size(), 1u + kLegs);
@@ -207,8 +190,8 @@ TEST_F(HeadlessLogbook, BlockThatNeverArrivesGoodLeavesNothingAndIsNamed) {
   ASSERT_TRUE(peer.running());
   WriteFactoryImage(dir);
   WriteText(dir / "data/sm.ini", "[Ports]\nCOM1=" + peer.link() + "\nUSB=off\n");
-  const Outcome run = RunHeadless(KELVA_HEADLESS_EXE, dir, dir / "data", "2026-06-01 12:00:00",
-                                  "logbook " + (dir / "bad.csv") + " instrument\n");
+  const CommandRun run = RunHeadless(KELVA_HEADLESS_EXE, dir, dir / "data", "2026-06-01 12:00:00",
+                                     "logbook " + (dir / "bad.csv") + " instrument\n");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("message: The flight log could not be read: the block at 354H did not arrive good after "
                             "five tries. Nothing is shown."),
@@ -222,7 +205,7 @@ TEST_F(HeadlessLogbook, FrenchEditionWritesItsHeaderInUtf8) {
   TempDir dir;
   std::filesystem::create_directories(dir / "data");
   std::filesystem::copy_file(*flown_ / "data/e2.rom", dir / "data/e2.rom");
-  const Outcome run =
+  const CommandRun run =
       RunHeadless(KELVA_HEADLESS_FR_EXE, dir, dir / "data", "2026-06-01 12:00:00", "logbook " + (dir / "fr.csv") + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   const std::vector<std::vector<std::string>> rows = CsvRows(dir / "fr.csv");
@@ -237,7 +220,7 @@ TEST_F(HeadlessLogbook, FrenchEditionWritesItsHeaderInUtf8) {
 TEST_F(HeadlessLogbook, LogbookCommandNeedsAFileName) {
   TempDir dir;
   std::filesystem::create_directories(dir / "data");
-  const Outcome run = RunHeadless(KELVA_HEADLESS_EXE, dir, dir / "data", "2026-06-01 12:00:00", "logbook\n");
+  const CommandRun run = RunHeadless(KELVA_HEADLESS_EXE, dir, dir / "data", "2026-06-01 12:00:00", "logbook\n");
   EXPECT_EQ(run.status, 2) << run.output;
   EXPECT_NE(run.output.find("logbook needs a CSV file name"), std::string::npos) << run.output;
 }

@@ -7,7 +7,6 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,22 +37,6 @@ constexpr bool kSanitized = false;
 // The runner's address space is held to this (the sanitizers reserve far
 // more, so their build runs without the limit).
 constexpr const char* kMemoryLimit = "--as=268435456";
-
-struct Outcome {
-  int status = -1;  // exit status, or 128 + signal
-  std::string output;
-};
-
-Outcome RunCommand(const std::string& command) {
-  Outcome outcome;
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[1024];
-  while (std::fgets(buffer, sizeof buffer, pipe)) outcome.output += buffer;
-  const int raw = ::pclose(pipe);
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  return outcome;
-}
 
 // The command under the memory limit and a timeout (a run that waits is
 // ended and fails).
@@ -192,8 +175,8 @@ TEST(UserFilesRun, BadFilesAreToldAndKeptWithinBoundedMemory) {
       continue;
     }
     WriteText(dir / "script.txt", "wait 0.1\n");
-    const Outcome outcome = RunCommand(Limited(std::string(KELVA_HEADLESS_EXE) + " --no-serial --data-dir " + dir.path() +
-                                        "data " + dir.path() + "script.txt"));
+    const CommandRun outcome = RunCommand(Limited(std::string(KELVA_HEADLESS_EXE) + " --no-serial --data-dir " +
+                                                  dir.path() + "data " + dir.path() + "script.txt"));
     EXPECT_EQ(outcome.status, 0) << outcome.output;
     for (const std::string& text : c.said) EXPECT_NE(outcome.output.find(text), std::string::npos) << outcome.output;
     if (c.said.empty()) {
@@ -219,7 +202,7 @@ TEST(UserFilesRun, APortThatCannotBeOpenedNamesItsDeviceAndTheReason) {
   for (const auto& c : cases) {
     WriteText(dir / "data/sm.ini", "[Ports]\nCOM1=" + c.device + "\nUSB=off\n");
     WriteText(dir / "script.txt", "wait 0.1\n");
-    const Outcome outcome =
+    const CommandRun outcome =
         RunCommand(std::string(KELVA_HEADLESS_EXE) + " --data-dir " + dir.path() + "data " + dir.path() + "script.txt");
     EXPECT_EQ(outcome.status, 0) << outcome.output;
     const std::string expected = "message: Comms port COM1 is not available, please use \"setup\" to choose an "
@@ -250,7 +233,7 @@ TEST(UserFilesRun, KelvaPackChecksSizesBeforeReading) {
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.arguments);
-    const Outcome outcome = RunCommand(Limited(std::string(KELVA_PACK_EXE) + " " + c.arguments));
+    const CommandRun outcome = RunCommand(Limited(std::string(KELVA_PACK_EXE) + " " + c.arguments));
     EXPECT_EQ(outcome.status, 1) << outcome.output;
     EXPECT_NE(outcome.output.find(c.said), std::string::npos) << outcome.output;
     EXPECT_EQ(ReadText(program), "#!/bin/sh\n");
@@ -261,7 +244,7 @@ TEST(UserFilesRun, KelvaPackChecksSizesBeforeReading) {
   fs::rename(program, dir / "real/program");
   ::chmod((dir / "real/program").c_str(), 0750);
   fs::create_symlink(dir / "real/program", program);
-  const Outcome outcome = RunCommand(std::string(KELVA_PACK_EXE) + " " + firmware + " " + settings + " " + program);
+  const CommandRun outcome = RunCommand(std::string(KELVA_PACK_EXE) + " " + firmware + " " + settings + " " + program);
   EXPECT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_TRUE(fs::is_symlink(program));
   EXPECT_EQ(ModeOf(dir / "real/program"), 0750u);

@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -69,15 +68,11 @@ struct PlainRun {
 // The real program: a data folder, --stats and the script, nothing else.
 PlainRun RunPlainCommandLine(const TempDir& dir, const std::string& script) {
   WriteText(dir / "script.txt", script);
-  const std::string command = std::string(KELVA_HEADLESS_EXE) + " --stats --data-dir " + (dir / "data") + " " +
-                              (dir / "script.txt") + " 2>&1";
+  const CommandRun command = RunCommand(std::string(KELVA_HEADLESS_EXE) + " --stats --data-dir " + (dir / "data") +
+                                        " " + (dir / "script.txt"));
   PlainRun run;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.status = command.status;
+  run.output = command.output;
   const std::size_t at = run.output.rfind("ratio ");
   if (at != std::string::npos) run.ratio = std::atof(run.output.c_str() + at + 6);
   return run;

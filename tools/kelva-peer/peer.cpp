@@ -391,7 +391,7 @@ bool Peer::Open(std::string& error) {
   nextStreamNs_ = startNs_;
   // A streaming device is already talking when its line appears: the first
   // records wait on the line before anyone opens it.
-  if (options_.streamAttitude || options_.streamHeading || options_.streamMaster) {
+  if (Streaming()) {
     Stream(startNs_);
     nextStreamNs_ += kNsPerSecond / options_.rateHz;
   }
@@ -427,7 +427,7 @@ bool ReplaceImageQuickly(const std::string& path, const std::vector<uint8_t>& im
 void Peer::Run(const std::atomic<bool>& stop) {
   uint8_t buffer[4096];
   while (!stop.load()) {
-    const bool streaming = options_.streamAttitude || options_.streamHeading || options_.streamMaster;
+    const bool streaming = Streaming();
     int timeoutMs = 50;
     if (streaming) {
       const int64_t left = (nextStreamNs_ - NowNs()) / 1000000;

@@ -106,6 +106,8 @@ class Peer {
   void HangUp();
   void SendFrame(const uint8_t* payload, std::size_t length, uint8_t checkFlip);
   void Send(const uint8_t* data, std::size_t size);
+  // Some kind of record is streamed (attitude, heading or master).
+  bool Streaming() const { return options_.streamAttitude || options_.streamHeading || options_.streamMaster; }
   void Stream(int64_t nowNs);
   bool OpenBootloader(std::string& error);
   void KeepBootImages();
